@@ -1,0 +1,39 @@
+#pragma once
+// The whole state of one conference run. Every operation of the flow, the
+// crowd and the commands takes it; nothing lives outside it.
+
+#include <array>
+
+#include "crowd/roster.h"
+#include "flow/phrase_lists.h"
+#include "flow/phrase_store.h"
+#include "screen/console.h"
+#include "screen/random.h"
+#include "screen/transcript.h"
+
+namespace rtconf {
+
+struct Conference {
+  Console console;
+  Random random;
+  Transcript transcript;
+  PhraseStore store;
+  PhraseLists lists;
+  Roster roster;
+
+  Text out_line;     // what the next transcript_write prints
+  Text user_handle;  // set at sign-on, changed by /HA
+  Text input_line;   // the line of the current input cycle
+
+  bool centre_echo = true;
+  bool conference_started = false;
+  float start_time = 0;          // clock_seconds at the opening
+  float remaining_minutes = 15;  // recomputed by every chatter turn
+  float announce_below = 6;      // the countdown's next threshold
+};
+
+// Starts a conference on `platform` and runs it to its end. Returns how it
+// ended (program_end, the break key, the end of input, or a signal).
+ProgramEnded run_conference(Platform& platform, std::string* transcript_log = nullptr);
+
+}  // namespace rtconf

@@ -1,0 +1,32 @@
+#pragma once
+// The built-in phrase store: records of "id (16-bit little-endian), blank,
+// items separated by commas (optionally in double quotes), NUL", in ascending
+// id order, ended by a record with id 0xFFFF. One read cursor is shared by
+// every reader.
+
+#include <cstddef>
+#include <string_view>
+
+#include "screen/text.h"
+
+namespace rtconf {
+
+constexpr unsigned end_record_id = 0xFFFF;
+
+struct PhraseStore {
+  std::string_view bytes;  // the whole store, end record included
+  std::size_t cursor = 0;  // at the next item to read
+};
+
+// The store compiled into the program from data/phrases.txt.
+PhraseStore shipped_phrase_store();
+
+// Moves the cursor to the first item of the first record whose id is at
+// least `id`.
+void store_seek(PhraseStore& store, unsigned id);
+
+// Returns the item at the cursor and moves past it, on into the next record
+// when this one has no more items.
+Text store_read(PhraseStore& store);
+
+}  // namespace rtconf

@@ -1,0 +1,45 @@
+#pragma once
+// The console: an exact model of the 80 x 25 text screen with its cursor, the
+// rules of the input row, and the operations the program writes through.
+
+#include <bitset>
+#include <string_view>
+
+#include "screen/platform.h"
+#include "screen/screen_cells.h"
+#include "screen/text.h"
+
+namespace rtconf {
+
+struct Console {
+  ScreenCells cells;
+  int row = 1;           // cursor row, 1..24
+  int column = 1;        // cursor column, 1..80
+  bool waiting = false;  // a character ended in column 80; the cursor waits at the row's end
+  // Rows whose bottom edge carries a rule drawn by graphics_box (bit r-1 for row r).
+  std::bitset<screen_rows> ruled_rows;
+  long scroll_count = 0;  // scrolls since start, so a reader can follow moved text
+  Damage damage;          // what changed since the platform last showed the screen
+  Platform* platform = nullptr;
+};
+
+void console_clear(Console& console);
+void console_set_size(Console& console, int columns, int rows);
+void console_locate(Console& console, int row, int column);
+void console_write(Console& console, std::string_view text);
+void console_write_line(Console& console, std::string_view text);
+int console_row(const Console& console);
+int console_column(const Console& console);
+void graphics_box(Console& console, int x1, int y1, int x2, int y2, int colour);
+[[noreturn]] void program_end(Console& console);
+
+// The break sequence at the console cursor: "*Break*", the key prompt, one
+// key, then the end of the program.
+[[noreturn]] void console_break(Console& console);
+
+// Lower-level pieces used by the line input and the printer.
+void console_put_char(Console& console, std::string_view character);  // one character, no present
+void console_line_advance(Console& console);
+void console_present(Console& console);
+
+}  // namespace rtconf

@@ -1,0 +1,63 @@
+#pragma once
+// The one seam between the program and the world: keys, the clock, pauses,
+// the beep and the screen. The real terminal implements it in src/terminal;
+// tests and rtconf-sim use VirtualPlatform.
+
+#include <cstdint>
+
+#include "screen/clock.h"
+
+namespace rtconf {
+
+struct Console;
+
+// One key as the line input sees it: a control code, a one-byte character, or
+// a two-byte Shift-JIS character (trail != 0).
+struct Key {
+  std::uint8_t lead = 0;
+  std::uint8_t trail = 0;
+
+  constexpr bool is_double() const { return trail != 0; }
+  constexpr bool is_control() const { return trail == 0 && (lead < 0x20 || lead == 0x7F); }
+  friend constexpr bool operator==(Key, Key) = default;
+};
+
+constexpr Key control_key(std::uint8_t code) { return Key{code, 0}; }
+
+// Control codes of the line input.
+namespace keys {
+inline constexpr std::uint8_t ctrl_b = 0x02, break_key = 0x03, ctrl_e = 0x05, ctrl_f = 0x06, backspace = 0x08,
+                              tab = 0x09, line_feed = 0x0A, ctrl_k = 0x0B, enter = 0x0D, ctrl_n = 0x0E,
+                              ctrl_r = 0x12, ctrl_t = 0x14, ctrl_u = 0x15, right = 0x1C, left = 0x1D,
+                              del = 0x7F;
+}  // namespace keys
+
+// How a run ended; thrown as an exception from wherever the end happens, so
+// that the flow, which never returns, unwinds to whoever started the run.
+enum class EndReason { program_end, break_key, input_ended, signal };
+
+struct ProgramEnded {
+  EndReason reason;
+  int signal = 0;  // the signal number, for EndReason::signal
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The next key; false when no more input will ever come.
+  virtual bool read_key(Key& key) = 0;
+  // Drops keys typed ahead (the break sequence does this).
+  virtual void discard_typeahead() = 0;
+  virtual ClockReading read_clock() = 0;
+  // Idles for `units` pause units. Returns true when the break key was
+  // pressed meanwhile.
+  virtual bool pause(int units) = 0;
+  // Waits until the clock reading changes. Returns true on the break key.
+  virtual bool wait_clock_tick() = 0;
+  virtual void beep() = 0;
+  // Shows what changed in the console since the last call (console.damage).
+  virtual void present(const Console& console) = 0;
+};
+
+}  // namespace rtconf

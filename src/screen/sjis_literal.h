@@ -1,0 +1,77 @@
+#pragma once
+// Fixed texts are written in UTF-8 in the source and turned into code page 932
+// bytes at compile time: "会議"_sj is a std::string_view of Shift-JIS bytes.
+// A character that code page 932 cannot hold stops the build.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+namespace rtconf {
+
+namespace cp932_detail {
+
+struct Mapping {
+  char32_t unicode;
+  unsigned short sjis;  // one byte (below 0x100) or lead byte << 8 | trail byte
+};
+
+inline constexpr Mapping table[] = {
+#include "cp932_table.inc"
+};
+
+template <std::size_t N>
+struct Utf8Literal {
+  char bytes[N]{};
+  constexpr Utf8Literal(const char (&s)[N]) { std::copy_n(s, N, bytes); }
+};
+
+constexpr unsigned short sjis_of(char32_t u) {
+  const Mapping* p = std::lower_bound(std::begin(table), std::end(table), u,
+                                      [](const Mapping& m, char32_t v) { return m.unicode < v; });
+  if (p == std::end(table) || p->unicode != u) throw "character not in code page 932";
+  return p->sjis;
+}
+
+// Decodes one UTF-8 sequence at `i`; returns the code point and its length.
+constexpr std::pair<char32_t, std::size_t> decode_utf8(const char* s, std::size_t i) {
+  auto c = static_cast<unsigned char>(s[i]);
+  std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  char32_t u = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+  for (std::size_t k = 1; k < len; ++k) u = (u << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  return {u, len};
+}
+
+template <Utf8Literal L>
+struct Converted {
+  static constexpr auto convert() {
+    std::array<char, sizeof(L.bytes)> out{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 1 < sizeof(L.bytes);) {
+      auto [u, len] = decode_utf8(L.bytes, i);
+      i += len;
+      if (u < 0x80) {
+        out[n++] = static_cast<char>(u);
+        continue;
+      }
+      unsigned short s = sjis_of(u);
+      if (s > 0xFF) out[n++] = static_cast<char>(s >> 8);
+      out[n++] = static_cast<char>(s & 0xFF);
+    }
+    return std::pair{out, n};
+  }
+  static constexpr auto result = convert();
+  static constexpr std::string_view view{result.first.data(), result.second};
+};
+
+}  // namespace cp932_detail
+
+template <cp932_detail::Utf8Literal L>
+constexpr std::string_view operator""_sj() {
+  return cp932_detail::Converted<L>::view;
+}
+
+}  // namespace rtconf

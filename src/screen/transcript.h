@@ -1,0 +1,24 @@
+#pragma once
+// The transcript printer: types lines out one character at a time above the
+// input row, with its own cursor, and keeps the text above row 23 by scrolling.
+
+#include <string>
+#include <string_view>
+
+#include "screen/console.h"
+#include "screen/random.h"
+
+namespace rtconf {
+
+constexpr int last_transcript_row = 22;
+
+struct Transcript {
+  int row = 3;
+  int column = 1;
+  std::string* log = nullptr;  // when set, every write's text and a "\n" per line end are appended
+};
+
+void transcript_write(Console& console, Transcript& transcript, Random& random, std::string_view out_line);
+void transcript_newline(Console& console, Transcript& transcript, Random& random);
+
+}  // namespace rtconf

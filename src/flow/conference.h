@@ -14,10 +14,10 @@
 namespace rtconf {
 
 struct Conference {
-  Console console;
+  Console console;  // console.platform must be set before the run
   Random random;
   Transcript transcript;
-  PhraseStore store;
+  PhraseStore store = shipped_phrase_store();
   PhraseLists lists;
   Roster roster;
 
@@ -32,8 +32,9 @@ struct Conference {
   float announce_below = 6;      // the countdown's next threshold
 };
 
-// Starts a conference on `platform` and runs it to its end. Returns how it
-// ended (program_end, the break key, the end of input, or a signal).
-ProgramEnded run_conference(Platform& platform, std::string* transcript_log = nullptr);
+// Runs a conference from start-up to its end on conference.console.platform
+// and returns how it ended (program_end, the break key, the end of input, or
+// a signal). The conference keeps its last state, the screen included.
+ProgramEnded run_conference(Conference& conference);
 
 }  // namespace rtconf

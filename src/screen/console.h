@@ -13,9 +13,10 @@ namespace rtconf {
 
 struct Console {
   ScreenCells cells;
-  int row = 1;           // cursor row, 1..24
-  int column = 1;        // cursor column, 1..80
-  bool waiting = false;  // a character ended in column 80; the cursor waits at the row's end
+  int row = 1;  // cursor row, 1..24
+  // Cursor column, 1..80, or 81 while the cursor waits after a character
+  // that ended in column 80: the row changes only with the next output.
+  int column = 1;
   // Rows whose bottom edge carries a rule drawn by graphics_box (bit r-1 for row r).
   std::bitset<screen_rows> ruled_rows;
   long scroll_count = 0;  // scrolls since start, so a reader can follow moved text
@@ -37,8 +38,14 @@ void graphics_box(Console& console, int x1, int y1, int x2, int y2, int colour);
 // key, then the end of the program.
 [[noreturn]] void console_break(Console& console);
 
-// Lower-level pieces used by the line input and the printer.
-void console_put_char(Console& console, std::string_view character);  // one character, no present
+inline bool console_waiting(const Console& console) { return console.column > screen_columns; }
+
+// Scrolls rows 1..24 up by one; the cursor keeps its place.
+void console_scroll_up(Console& console);
+
+// Lower-level pieces for the line input: change the model without showing
+// it, then show everything at once.
+void console_put_char(Console& console, std::string_view character);
 void console_line_advance(Console& console);
 void console_present(Console& console);
 

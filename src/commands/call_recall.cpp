@@ -1,0 +1,66 @@
+#include "commands/call_recall.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "crowd/arrivals.h"
+#include "flow/posting.h"
+#include "screen/sjis_literal.h"
+
+namespace rtconf {
+
+namespace {
+
+// The JOB number read from byte `first` of the line, as the single-precision
+// value the program keeps; a number too large for it becomes infinite, which
+// the range test then refuses.
+float job_number_from(const Text& line, int first) {
+  const double value = text_to_number(byte_mid(line, first));
+  if (std::fabs(value) > FLT_MAX) return std::copysign(std::numeric_limits<float>::infinity(), value);
+  return static_cast<float>(value);
+}
+
+bool in_job_range(float job) { return job >= 1 && job <= participant_count; }
+
+void no_such_user(Conference& c) { post_text(c, "- 該当利用者はいません -"_sj); }
+
+}  // namespace
+
+void call_participant(Conference& c) {
+  if (c.input_line.size() < 7) {
+    post_text(c, "- 文法 /CALL 呼び出す相手のJOB番号 -"_sj);
+    return;
+  }
+  const float job = job_number_from(c.input_line, 7);
+  if (!in_job_range(job)) return no_such_user(c);
+  const int n = round_to_integer(job);
+  if (is_present(c.roster, n)) {
+    post_text(c, "- もうすでにいます -"_sj);
+    return;
+  }
+  post_text(c, "(1," + c.user_handle + ") (" + c.roster.handles[n] + Text("、こないかなぁ)"_sj));
+  join_participant(c, n);
+}
+
+void recall_participant(Conference& c) {
+  if (c.input_line.size() < 9) {
+    post_text(c, "- 文法 RECALL 追い出す相手のJOB番号 -"_sj);
+    return;
+  }
+  const float job = job_number_from(c.input_line, 9);
+  if (!in_job_range(job)) return no_such_user(c);
+  const int n = round_to_integer(job);
+  if (n == host) {
+    post_text(c, "- 司会者はリコ－ルできません -"_sj);
+    return;
+  }
+  if (!is_present(c.roster, n)) {
+    post_text(c, "- ｽﾃﾞﾆｲﾅｲ -"_sj);
+    return;
+  }
+  post_text(c, "(1," + c.user_handle + ") (" + c.roster.handles[n] + Text("、いなくならないかなぁ)"_sj));
+  leave_participant(c, n);
+}
+
+}  // namespace rtconf

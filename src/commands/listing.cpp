@@ -1,0 +1,55 @@
+#include "commands/listing.h"
+
+#include "flow/posting.h"
+#include "screen/sjis_literal.h"
+
+namespace rtconf {
+
+namespace {
+
+// JOB in columns 1-2, channel in 6, a masked ID in 9-16, the handle from 18.
+constexpr std::string_view member_columns = "   1  ******** ";
+constexpr std::string_view user_job = "50";
+
+}  // namespace
+
+void list_members(Conference& c) {
+  post_empty(c);
+  post_text(c, "JOB CH  ID       HANDLE ");
+  for (int i = 1; i <= participant_count; ++i) {
+    if (!is_present(c.roster, i)) continue;
+    post_text(c, byte_right(number_to_text(static_cast<float>(i)), 2) + Text(member_columns) + c.roster.handles[i]);
+  }
+  post_text(c, Text(user_job) + Text(member_columns) + c.user_handle);
+}
+
+void show_status(Conference& c) {
+  count_present(c.roster);
+  post_text(c, "リアルタイム会議ーステ－タスチャンネル (人数)"_sj);
+  // The user is in the room too.
+  post_text(c, "1(" + byte_mid(number_to_text(static_cast<float>(c.roster.head_count + 1)), 2) + ")");
+}
+
+void show_help(Conference& c) {
+  static constexpr std::string_view help_lines[] = {
+      "◆ リアルタイム会議で使用できるコマンド ◆"_sj,
+      "/U   リアルタイム会議に参加中のメンバ－の一覧"_sj,
+      "/E   リアルタイム会議から抜ける"_sj,
+      "/HA (ハンドル)ハンドルを変更する"_sj,
+      "/EC ON   センタ－エコ－をＯＮにする"_sj,
+      "/EC OFF  センタ－エコ－をＯＦＦにする"_sj,
+      "/?   このヘルプメッセ－ジを出す"_sj,
+      "/SC キ－ワ－ド 特定のキ－ワ－ドを入力した相手のメッセ－ジのみ表示する"_sj,
+      "/STAT 現在参加している人数を表示する"_sj,
+  };
+  post_empty(c);
+  for (std::string_view line : help_lines) post_text(c, line);
+  post_empty(c);
+}
+
+void organizer_notice(Conference& c) {
+  post_text(c, "- 主催者ぺんたからのメッセ－ジです  -"_sj);
+  post_text(c, "フォ－ラム内でのスクランブルは、ご遠慮ください"_sj);
+}
+
+}  // namespace rtconf

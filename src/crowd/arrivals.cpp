@@ -1,0 +1,87 @@
+#include "crowd/arrivals.h"
+
+#include <cassert>
+
+#include "flow/posting.h"
+#include "screen/sjis_literal.h"
+
+namespace rtconf {
+
+namespace {
+
+constexpr int goblin = 21;
+constexpr int impostor = 27;
+constexpr int song_lover = 29;
+constexpr int script_user = 17;
+constexpr int poet = 3;
+
+constexpr std::string_view script_file = "noritama_auto.scr";
+// Participant 17's automatic chat script speaks for it when it leaves.
+constexpr std::string_view script_farewell =
+    "「のりたま」さんはどうやら寝ちゃったみたいなので、スクリプトだけ先に落ちまーす"
+    "(error.wav を鳴らしても起きませんでした) (;_;)"_sj;
+
+void impostor_arrives(Conference& c) {
+  post_line(c, c.lists.staff_names[random_pick(c.random, 4)], "こんばんは＞ＡＬＬ"_sj);
+  post_as(c, impostor, "な－んて名前にしてみたりして....."_sj);
+}
+
+}  // namespace
+
+void try_random_arrival(Conference& c) {
+  const int x = draw_participant(c.random);
+  if (!is_present(c.roster, x)) join_participant(c, x);
+}
+
+void try_random_departure(Conference& c) {
+  const int x = draw_participant(c.random);
+  if (!is_present(c.roster, x)) return;
+  if (x == host || x == skit_teller || x == moderator) return;
+  leave_participant(c, x);
+}
+
+void join_participant(Conference& c, int x) {
+  assert(!is_present(c.roster, x));
+  Text greeting = c.lists.greetings[random_pick(c.random, 5)];
+  if (x == goblin) greeting = "｢妖怪がね､怪しいＲＴを求めているの｣こんばんは"_sj;
+  if (x == song_lover) greeting = c.lists.song_picks[random_pick(c.random, 3)] + Text("でもどうぞ"_sj);
+  if (x == impostor) {
+    impostor_arrives(c);
+  } else {
+    post_as(c, x, greeting + Text("＞ＡＬＬ"_sj));
+  }
+  host_welcome(c, c.roster.handles[x]);
+  c.roster.present[x] = 1;
+}
+
+void leave_participant(Conference& c, int x) {
+  assert(is_present(c.roster, x));
+  Text farewell = c.lists.farewells[random_pick(c.random, 5)];
+  if (x == poet) farewell = "それでは、今宵はこまでにいたしとうございます"_sj;
+  if (x == goblin) farewell = "そんな怪しい気持ちで落ちるＲＴもあるもん。またね～＞ＡＬＬ"_sj;
+  if (x == song_lover) {
+    farewell = c.lists.gadget_names[random_pick(c.random, 3)] + Text("にきをつけてね(ｫｨｫｨ)＞ＡＬＬ"_sj);
+  }
+  if (x == script_user) {
+    post_line(c, script_file, script_farewell);
+  } else {
+    post_as(c, x, farewell);
+  }
+  c.roster.present[x] = 0;
+  host_farewell(c, c.roster.handles[x]);
+}
+
+void host_welcome(Conference& c, std::string_view name) {
+  const bool cheerful = random_chance(c.random, 5);
+  Text body(cheerful ? "はよ～ん☆(代表挨拶中です)＞"_sj : "ぽ☆(代表挨拶中です)＞"_sj);
+  body.append(name);
+  post_as(c, host, body);
+}
+
+void host_farewell(Conference& c, std::string_view name) {
+  Text body("またねぇ☆(代表挨拶中です)＞"_sj);
+  body.append(name);
+  post_as(c, host, body);
+}
+
+}  // namespace rtconf

@@ -1,0 +1,18 @@
+#pragma once
+// Participants coming into the room and going out of it.
+
+#include <string_view>
+
+#include "flow/conference.h"
+
+namespace rtconf {
+
+void try_random_arrival(Conference& c);
+void try_random_departure(Conference& c);
+// Callers guarantee that x is absent (join) or present (leave).
+void join_participant(Conference& c, int x);
+void leave_participant(Conference& c, int x);
+void host_welcome(Conference& c, std::string_view name);
+void host_farewell(Conference& c, std::string_view name);
+
+}  // namespace rtconf

@@ -1,0 +1,17 @@
+#pragma once
+#include "flow/conference.h"
+
+namespace rtconf {
+
+// The first chat line opens the conference: START banner, greeting, the
+// fifteen-minute clock, and participant 4's little scene.
+void opening_ceremony(Conference& c);
+
+// Time up or /BREAK: last shouts, END banner, after-show lines, the day's
+// participants, the end notice; the program ends.
+[[noreturn]] void closing_ceremony(Conference& c);
+
+// /E: the user's farewell, the host's goodbye, the end notice; the program ends.
+[[noreturn]] void leave_path(Conference& c);
+
+}  // namespace rtconf

@@ -1,0 +1,22 @@
+#pragma once
+// Posting to the transcript: every caller fills out_line and lets the
+// printer type it out.
+
+#include <string_view>
+
+#include "flow/conference.h"
+
+namespace rtconf {
+
+// Prints `piece` and leaves the line open.
+void write_piece(Conference& c, std::string_view piece);
+// Ends the line; alone, it leaves an empty row.
+void post_empty(Conference& c);
+// A transcript line: the text, then the line end.
+void post_text(Conference& c, std::string_view text);
+// A conference line, "(1," + speaker + ")" + body, as one transcript line.
+void post_line(Conference& c, std::string_view speaker, std::string_view body);
+// The same with the handle of participant i as the speaker.
+void post_as(Conference& c, int i, std::string_view body);
+
+}  // namespace rtconf

@@ -1,0 +1,18 @@
+#include "flow/conference.h"
+#include "flow/conference_loop.h"
+#include "flow/sign_on.h"
+#include "flow/startup.h"
+
+namespace rtconf {
+
+ProgramEnded run_conference(Conference& c) {
+  try {
+    start_up(c);
+    sign_on(c);
+    conference_loop(c);
+  } catch (const ProgramEnded& end) {
+    return end;
+  }
+}
+
+}  // namespace rtconf

@@ -1,0 +1,68 @@
+#include "flow/sign_on.h"
+
+#include "flow/posting.h"
+#include "screen/line_input.h"
+#include "screen/sjis_literal.h"
+
+namespace rtconf {
+
+namespace {
+
+constexpr std::string_view rule_of_dashes =
+    "----------------------------------------------------------------------------";
+
+void show_banner(Conference& c) {
+  post_text(c, rule_of_dashes);
+  post_text(c, "/E  でリアルタイム会議から抜けられます"_sj);
+  post_empty(c);
+  post_text(c, "/U  で会議室にいるメンバーの一覧を表示します"_sj);
+  post_text(c, "/H   で操作の説明が出ます"_sj);
+  post_text(c, rule_of_dashes);
+  post_empty(c);
+}
+
+void show_channel_status(Conference& c) {
+  post_text(c, "リアルタイム会議ーステ－タスチャンネル (人数)"_sj);
+  post_text(c, "1(" + byte_mid(number_to_text(static_cast<float>(c.roster.head_count)), 2) + ")");
+}
+
+bool is_channel_one(const Text& answer) { return answer == "1" || answer == "１"_sj; }
+
+void choose_channel(Conference& c) {
+  // The answer is typed inside the transcript, right after the prompt.
+  write_piece(c, "チャンネル (1から1まで)"_sj);
+  Text answer = console_read_line(c.console, ":");
+  while (!is_channel_one(answer)) {
+    post_empty(c);
+    post_text(c, "◆ 正しい番号を入力してください ◆"_sj);
+    answer = console_read_line(c.console, ":");
+  }
+  post_empty(c);
+  post_empty(c);
+  post_text(c, "－リアルタイム会議開始(終了:/E)－"_sj);
+  c.transcript.column = console_column(c.console);
+  c.transcript.row = console_row(c.console);
+}
+
+}  // namespace
+
+void clear_input_row(Conference& c) {
+  console_locate(c.console, 23, 1);
+  console_write_line(c.console, blank_text(screen_columns));
+}
+
+void sign_on(Conference& c) {
+  do {
+    console_locate(c.console, 23, 1);
+    c.user_handle = console_read_line(c.console, "ハンドルネ－ムを入れて下さい ------>"_sj);
+  } while (c.user_handle.empty());
+  clear_input_row(c);
+  init_roster(c.roster, c.random);
+  c.transcript.row = 3;
+  c.transcript.column = 1;
+  show_banner(c);
+  show_channel_status(c);
+  choose_channel(c);
+}
+
+}  // namespace rtconf

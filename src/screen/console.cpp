@@ -1,0 +1,159 @@
+#include "screen/console.h"
+
+#include <cassert>
+
+#include "screen/sjis_literal.h"
+
+namespace rtconf {
+
+namespace {
+
+constexpr Cell blank_cell{};
+constexpr int pixels_per_row = 16;
+// A moment for the eye between the break prompt and the key it waits for.
+constexpr int break_rest_units = 2500;
+
+// Stores a cell; a two-byte character that loses one half loses the other too.
+void set_cell(Console& console, int row, int column, Cell cell) {
+  Cell& old = console.cells.at(row, column);
+  if (old.kind == CellKind::lead_half && column < screen_columns) {
+    console.cells.at(row, column + 1) = blank_cell;
+    console.damage.mark(row, column + 1, column + 1);
+  } else if (old.kind == CellKind::trail_half && column > 1) {
+    console.cells.at(row, column - 1) = blank_cell;
+    console.damage.mark(row, column - 1, column - 1);
+  }
+  console.cells.at(row, column) = cell;
+  console.damage.mark(row, column, column);
+}
+
+void blank_row(Console& console, int row) {
+  console.cells.rows[row - 1].fill(blank_cell);
+  console.damage.mark_row(row);
+}
+
+}  // namespace
+
+void console_present(Console& console) {
+  if (console.platform != nullptr) console.platform->present(console);
+  console.damage.reset();
+}
+
+void console_scroll_up(Console& console) {
+  auto& rows = console.cells.rows;
+  std::move(rows.begin() + 1, rows.begin() + scroll_bottom, rows.begin());
+  rows[scroll_bottom - 1].fill(blank_cell);
+  ++console.scroll_count;
+  console.damage.scroll_up();
+}
+
+void console_line_advance(Console& console) {
+  console.column = 1;
+  if (console.row < scroll_bottom) {
+    ++console.row;
+  } else {
+    console_scroll_up(console);
+  }
+}
+
+void console_put_char(Console& console, std::string_view character) {
+  assert(character.size() == 1 || character.size() == 2);
+  const int width = static_cast<int>(character.size());
+  // A waiting cursor moves on first; a two-byte character is never split.
+  if (console_waiting(console) || (width == 2 && console.column == screen_columns)) {
+    console_line_advance(console);
+  }
+  const auto lead = static_cast<std::uint8_t>(character[0]);
+  if (width == 1) {
+    set_cell(console, console.row, console.column, Cell{lead, 0, CellKind::single});
+  } else {
+    const auto trail = static_cast<std::uint8_t>(character[1]);
+    set_cell(console, console.row, console.column, Cell{lead, trail, CellKind::lead_half});
+    set_cell(console, console.row, console.column + 1, Cell{0, 0, CellKind::trail_half});
+  }
+  console.column += width;
+}
+
+void console_clear(Console& console) {
+  for (int row = 1; row <= scroll_bottom; ++row) blank_row(console, row);
+  console.ruled_rows.reset();
+  console.row = 1;
+  console.column = 1;
+  console.damage.cleared = true;
+  console_present(console);
+}
+
+void console_set_size(Console&, [[maybe_unused]] int columns, [[maybe_unused]] int rows) {
+  // Only the 80 x 25 screen exists; it is selected from the start.
+  assert(columns == screen_columns && rows == screen_rows);
+}
+
+void console_locate(Console& console, int row, int column) {
+  assert(row >= 1 && row <= scroll_bottom);
+  assert(column >= 1 && column <= screen_columns);
+  console.row = row;
+  console.column = column;
+  console_present(console);
+}
+
+void console_write(Console& console, std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto len = static_cast<std::size_t>(char_length_at(text, pos));
+    console_put_char(console, text.substr(pos, len));
+    pos += len;
+  }
+  console_present(console);
+}
+
+void console_write_line(Console& console, std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto len = static_cast<std::size_t>(char_length_at(text, pos));
+    console_put_char(console, text.substr(pos, len));
+    pos += len;
+  }
+  console_line_advance(console);
+  console_present(console);
+}
+
+int console_row(const Console& console) {
+  if (!console_waiting(console)) return console.row;
+  return console.row < scroll_bottom ? console.row + 1 : scroll_bottom;
+}
+
+int console_column(const Console& console) { return console_waiting(console) ? 1 : console.column; }
+
+void graphics_box(Console& console, [[maybe_unused]] int x1, int y1, [[maybe_unused]] int x2, int y2,
+                  [[maybe_unused]] int colour) {
+  assert(x1 >= 0 && x2 < 640 && y1 >= 0 && y2 < 400 && y1 <= y2 && colour >= 0);
+  // A character terminal cannot draw between rows: a band in the upper half
+  // of a text row rules the bottom of the row above it, one in the lower half
+  // rules the bottom of its own row.
+  for (int y = y1; y <= y2; ++y) {
+    const int row = y / pixels_per_row + 1;
+    const int ruled = y % pixels_per_row < pixels_per_row / 2 ? row - 1 : row;
+    if (ruled < 1 || ruled > screen_rows) continue;
+    console.ruled_rows.set(static_cast<std::size_t>(ruled - 1));
+    console.damage.mark_row(ruled);
+  }
+  console_present(console);
+}
+
+void program_end(Console& console) {
+  console_present(console);
+  throw ProgramEnded{EndReason::program_end};
+}
+
+void console_break(Console& console) {
+  Platform& platform = *console.platform;
+  platform.discard_typeahead();
+  console_write_line(console, "*Break*");
+  console_write(console, "何かキーを押してください"_sj);
+  platform.pause(break_rest_units);
+  platform.discard_typeahead();
+  Key any;
+  platform.read_key(any);
+  console_write_line(console, "");
+  throw ProgramEnded{EndReason::break_key};
+}
+
+}  // namespace rtconf

@@ -1,0 +1,250 @@
+#include "screen/line_input.h"
+
+#include <cassert>
+
+namespace rtconf {
+
+namespace {
+
+// A position on the screen as a cell index counted from row 1, column 1, so
+// that a span of cells is a difference and a scroll is a subtraction of 80.
+long cell_index(int row, int column) { return static_cast<long>(row - 1) * screen_columns + (column - 1); }
+
+struct LineEditor {
+  Console& console;
+  Text line;
+  std::size_t pos = 0;  // editing position, a byte offset at a character start
+  bool insert = false;
+  int start_row = 0;      // where the input began, as of start_scrolls
+  int start_column = 0;
+  long start_scrolls = 0;
+  long shown_end = 0;     // cell index just past what the last display covered
+};
+
+int scrolled_since(const LineEditor& ed) { return static_cast<int>(ed.console.scroll_count - ed.start_scrolls); }
+
+int current_start_row(const LineEditor& ed) { return ed.start_row - scrolled_since(ed); }
+
+long end_index(const Console& console) { return cell_index(console.row, console.column); }
+
+std::size_t next_boundary(const Text& line, std::size_t pos) {
+  return pos + static_cast<std::size_t>(char_length_at(line, pos));
+}
+
+std::size_t previous_boundary(const Text& line, std::size_t pos) {
+  // Trail bytes look like ASCII, so boundaries are found from the start.
+  std::size_t at = 0;
+  std::size_t previous = 0;
+  while (at < pos) {
+    previous = at;
+    at = next_boundary(line, at);
+  }
+  return previous;
+}
+
+void write_chars(Console& console, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto len = static_cast<std::size_t>(char_length_at(text, at));
+    console_put_char(console, text.substr(at, len));
+    at += len;
+  }
+}
+
+// Redraws the line from where the input began: blanks over what was shown
+// before, then the line. The model changes first and is shown once, so the
+// terminal sees only the cells that really changed.
+void display(LineEditor& ed) {
+  Console& console = ed.console;
+  const int row = current_start_row(ed);
+  assert(row >= 1);
+  const long start = cell_index(row, ed.start_column);
+  const long old_end = ed.shown_end - static_cast<long>(scrolled_since(ed)) * screen_columns;
+  console.row = row;
+  console.column = ed.start_column;
+  for (long i = start; i < old_end; ++i) console_put_char(console, " ");
+  console.row = current_start_row(ed);
+  console.column = ed.start_column;
+  write_chars(console, ed.line);
+  ed.shown_end = end_index(console) + static_cast<long>(scrolled_since(ed)) * screen_columns;
+  console_present(console);
+}
+
+// Puts the cursor on the character at the editing position, following the
+// rules of writing text (a two-byte character never starts in column 80).
+void locate_editing_position(LineEditor& ed) {
+  if (ed.pos == ed.line.size()) return;  // the cursor already stands after the line
+  int row = current_start_row(ed);
+  int column = ed.start_column;
+  auto step = [&](int width) {
+    if (column > screen_columns || (width == 2 && column == screen_columns)) {
+      column = 1;
+      ++row;
+    }
+  };
+  for (std::size_t at = 0; at < ed.pos; at = next_boundary(ed.line, at)) {
+    const int width = char_length_at(ed.line, at);
+    step(width);
+    column += width;
+  }
+  step(char_length_at(ed.line, ed.pos));
+  console_locate(ed.console, row, column);
+}
+
+void show(LineEditor& ed) {
+  display(ed);
+  locate_editing_position(ed);
+}
+
+bool is_printable(Key key) {
+  if (key.is_double()) {
+    return is_lead_byte(key.lead) && key.trail >= 0x40 && key.trail <= 0xFC && key.trail != 0x7F;
+  }
+  return (key.lead >= 0x20 && key.lead <= 0x7E) || (key.lead >= 0xA1 && key.lead <= 0xDF);
+}
+
+Text key_text(Key key) {
+  Text text(1, static_cast<char>(key.lead));
+  if (key.is_double()) text.push_back(static_cast<char>(key.trail));
+  return text;
+}
+
+// Enters one character at the editing position in the current mode.
+void enter_char(Text& line, std::size_t& pos, bool insert, const Text& ch) {
+  if (!insert && pos < line.size()) line.erase(pos, next_boundary(line, pos) - pos);
+  line.insert(pos, ch);
+  pos += ch.size();
+}
+
+bool type_char(LineEditor& ed, const Text& ch) {
+  Text line = ed.line;
+  std::size_t pos = ed.pos;
+  enter_char(line, pos, ed.insert, ch);
+  if (line.size() > line_limit) return false;
+  ed.line = std::move(line);
+  ed.pos = pos;
+  return true;
+}
+
+bool type_tab(LineEditor& ed) {
+  Text line = ed.line;
+  std::size_t pos = ed.pos;
+  do {
+    enter_char(line, pos, ed.insert, " ");
+  } while (pos % 8 != 0);
+  if (line.size() > line_limit) return false;
+  ed.line = std::move(line);
+  ed.pos = pos;
+  return true;
+}
+
+bool is_word_char(const Text& line, std::size_t pos) {
+  const auto b = static_cast<unsigned char>(line[pos]);
+  if (char_length_at(line, pos) == 2) return true;
+  return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+}
+
+std::size_t previous_word_start(const Text& line, std::size_t pos) {
+  while (pos > 0 && !is_word_char(line, previous_boundary(line, pos))) pos = previous_boundary(line, pos);
+  while (pos > 0 && is_word_char(line, previous_boundary(line, pos))) pos = previous_boundary(line, pos);
+  return pos;
+}
+
+std::size_t next_word_start(const Text& line, std::size_t pos) {
+  while (pos < line.size() && is_word_char(line, pos)) pos = next_boundary(line, pos);
+  while (pos < line.size() && !is_word_char(line, pos)) pos = next_boundary(line, pos);
+  return pos;
+}
+
+void erase_char_at(LineEditor& ed) { ed.line.erase(ed.pos, next_boundary(ed.line, ed.pos) - ed.pos); }
+
+// Applies one editing key; returns false when it is refused (a beep).
+bool edit(LineEditor& ed, std::uint8_t code) {
+  switch (code) {
+    case keys::backspace:
+      if (ed.pos > 0) {
+        ed.pos = previous_boundary(ed.line, ed.pos);
+        erase_char_at(ed);
+      } else if (!ed.line.empty()) {
+        erase_char_at(ed);
+      }
+      return true;
+    case keys::del:
+      if (ed.pos < ed.line.size()) erase_char_at(ed);
+      return true;
+    case keys::left:
+      if (ed.pos > 0) ed.pos = previous_boundary(ed.line, ed.pos);
+      return true;
+    case keys::right:
+      if (ed.pos < ed.line.size()) {
+        ed.pos = next_boundary(ed.line, ed.pos);
+        return true;
+      }
+      return type_char(ed, " ");
+    case keys::ctrl_k: ed.pos = 0; return true;
+    case keys::ctrl_n: ed.pos = ed.line.size(); return true;
+    case keys::ctrl_e: ed.line.erase(ed.pos); return true;
+    case keys::ctrl_u: ed.line.clear(); ed.pos = 0; return true;
+    case keys::ctrl_b: ed.pos = previous_word_start(ed.line, ed.pos); return true;
+    case keys::ctrl_f: ed.pos = next_word_start(ed.line, ed.pos); return true;
+    case keys::tab: return type_tab(ed);
+    case keys::ctrl_r: ed.insert = !ed.insert; return true;
+    case keys::ctrl_t: case keys::line_feed: return true;
+    default: return false;
+  }
+}
+
+// Keys that leave insert mode when pressed.
+bool ends_insert_mode(std::uint8_t code) {
+  switch (code) {
+    case keys::enter: case keys::line_feed: case keys::left: case keys::right: case keys::ctrl_k:
+    case keys::ctrl_n: case keys::ctrl_e: case keys::ctrl_u: case keys::ctrl_b: case keys::ctrl_f:
+    case keys::break_key:
+      return true;
+    default:
+      return false;
+  }
+}
+
+[[noreturn]] void break_input(LineEditor& ed) {
+  ed.pos = ed.line.size();
+  display(ed);
+  console_break(ed.console);
+}
+
+void finish(LineEditor& ed) {
+  display(ed);
+  locate_editing_position(ed);
+  console_write_line(ed.console, "");
+}
+
+}  // namespace
+
+Text console_read_line(Console& console, std::string_view prompt) {
+  assert(console.platform != nullptr);
+  console_write(console, prompt);
+  LineEditor ed{console};
+  // The start may be a waiting cursor (column 81): the first character typed
+  // then goes to the next row, as any written text would.
+  ed.start_row = console.row;
+  ed.start_column = console.column;
+  ed.start_scrolls = console.scroll_count;
+  ed.shown_end = cell_index(ed.start_row, ed.start_column);
+  for (;;) {
+    Key key;
+    if (!console.platform->read_key(key)) throw ProgramEnded{EndReason::input_ended};
+    if (key.is_control()) {
+      if (key.lead == keys::enter) {
+        finish(ed);
+        return ed.line;
+      }
+      if (key.lead == keys::break_key) break_input(ed);
+      if (ends_insert_mode(key.lead)) ed.insert = false;
+      if (!edit(ed, key.lead)) console.platform->beep();
+    } else if (!is_printable(key) || !type_char(ed, key_text(key))) {
+      console.platform->beep();
+    }
+    show(ed);
+  }
+}
+
+}  // namespace rtconf

@@ -18,8 +18,7 @@ constexpr int poet = 3;
 constexpr std::string_view script_file = "noritama_auto.scr";
 // Participant 17's automatic chat script speaks for it when it leaves.
 constexpr std::string_view script_farewell =
-    "「のりたま」さんはどうやら寝ちゃったみたいなので、スクリプトだけ先に落ちまーす"
-    "(error.wav を鳴らしても起きませんでした) (;_;)"_sj;
+    "「のりたま」さんはどうやら寝ちゃったみたいなので、スクリプトだけ先に落ちまーす(error.wav を鳴らしても起きませんでした) (;_;)"_sj;
 
 void impostor_arrives(Conference& c) {
   post_line(c, c.lists.staff_names[random_pick(c.random, 4)], "こんばんは＞ＡＬＬ"_sj);
@@ -73,15 +72,12 @@ void leave_participant(Conference& c, int x) {
 
 void host_welcome(Conference& c, std::string_view name) {
   const bool cheerful = random_chance(c.random, 5);
-  Text body(cheerful ? "はよ～ん☆(代表挨拶中です)＞"_sj : "ぽ☆(代表挨拶中です)＞"_sj);
-  body.append(name);
-  post_as(c, host, body);
+  const std::string_view greeting = cheerful ? "はよ～ん☆(代表挨拶中です)＞"_sj : "ぽ☆(代表挨拶中です)＞"_sj;
+  post_as(c, host, Text(greeting) + Text(name));
 }
 
 void host_farewell(Conference& c, std::string_view name) {
-  Text body("またねぇ☆(代表挨拶中です)＞"_sj);
-  body.append(name);
-  post_as(c, host, body);
+  post_as(c, host, Text("またねぇ☆(代表挨拶中です)＞"_sj) + Text(name));
 }
 
 }  // namespace rtconf

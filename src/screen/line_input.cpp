@@ -222,7 +222,7 @@ void finish(LineEditor& ed) {
 Text console_read_line(Console& console, std::string_view prompt) {
   assert(console.platform != nullptr);
   console_write(console, prompt);
-  LineEditor ed{console};
+  LineEditor ed{console, {}};
   // The start may be a waiting cursor (column 81): the first character typed
   // then goes to the next row, as any written text would.
   ed.start_row = console.row;

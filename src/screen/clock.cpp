@@ -1,0 +1,57 @@
+#include "screen/clock.h"
+
+#include <cassert>
+#include <cstdio>
+
+namespace rtconf {
+
+namespace {
+
+bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int days_in_month(int year, int month) {
+  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  assert(month >= 1 && month <= 12);
+  return month == 2 && is_leap_year(year) ? 29 : days[month - 1];
+}
+
+}  // namespace
+
+float clock_seconds(const ClockReading& reading) {
+  assert(reading.hundredths >= 0 && reading.hundredths < hundredths_per_day);
+  // Both operands are exact in single precision, so the one division rounds once.
+  return static_cast<float>(reading.hundredths) / 100.0f;
+}
+
+Text date_text(const ClockReading& reading) {
+  assert(reading.year >= 0 && reading.year <= 9999);
+  assert(reading.month >= 1 && reading.month <= 12);
+  assert(reading.day >= 1 && reading.day <= days_in_month(reading.year, reading.month));
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", reading.year, reading.month, reading.day);
+  return buf;
+}
+
+Text time_text(const ClockReading& reading) {
+  assert(reading.hundredths >= 0 && reading.hundredths < hundredths_per_day);
+  // Half a second or more counts as the next second; the last half second of
+  // the day therefore reads as midnight.
+  const int seconds = (reading.hundredths + 50) / 100 % (24 * 60 * 60);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return buf;
+}
+
+ClockReading clock_next_tick(const ClockReading& reading) {
+  ClockReading next = reading;
+  if (++next.hundredths < hundredths_per_day) return next;
+  next.hundredths = 0;
+  if (++next.day <= days_in_month(next.year, next.month)) return next;
+  next.day = 1;
+  if (++next.month <= 12) return next;
+  next.month = 1;
+  ++next.year;
+  return next;
+}
+
+}  // namespace rtconf

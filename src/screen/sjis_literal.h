@@ -2,6 +2,11 @@
 // Fixed texts are written in UTF-8 in the source and turned into code page 932
 // bytes at compile time: "会議"_sj is a std::string_view of Shift-JIS bytes.
 // A character that code page 932 cannot hold stops the build.
+//
+// Clang 14 crashes when it tries to constant-evaluate a std::string or a
+// braced container initialised straight from such a literal
+// (`Text t("会"_sj);`, `std::vector<...>{"会"_sj}`): keep the literal in a
+// string_view or an expression (`Text("会"_sj) + more`) instead.
 
 #include <algorithm>
 #include <array>

@@ -18,7 +18,8 @@ void list_members(Conference& c) {
   post_text(c, "JOB CH  ID       HANDLE ");
   for (int i = 1; i <= participant_count; ++i) {
     if (!is_present(c.roster, i)) continue;
-    post_text(c, byte_right(number_to_text(static_cast<float>(i)), 2) + Text(member_columns) + c.roster.handles[i]);
+    post_text(
+        c, byte_right(number_to_text(static_cast<float>(i)), 2) + Text(member_columns) + c.roster.handles[i]);
   }
   post_text(c, Text(user_job) + Text(member_columns) + c.user_handle);
 }

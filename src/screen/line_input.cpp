@@ -15,13 +15,15 @@ struct LineEditor {
   Text line;
   std::size_t pos = 0;  // editing position, a byte offset at a character start
   bool insert = false;
-  int start_row = 0;      // where the input began, as of start_scrolls
+  int start_row = 0;  // where the input began, as of start_scrolls
   int start_column = 0;
   long start_scrolls = 0;
-  long shown_end = 0;     // cell index just past what the last display covered
+  long shown_end = 0;  // cell index just past what the last display covered
 };
 
-int scrolled_since(const LineEditor& ed) { return static_cast<int>(ed.console.scroll_count - ed.start_scrolls); }
+int scrolled_since(const LineEditor& ed) {
+  return static_cast<int>(ed.console.scroll_count - ed.start_scrolls);
+}
 
 int current_start_row(const LineEditor& ed) { return ed.start_row - scrolled_since(ed); }
 
@@ -180,24 +182,51 @@ bool edit(LineEditor& ed, std::uint8_t code) {
         return true;
       }
       return type_char(ed, " ");
-    case keys::ctrl_k: ed.pos = 0; return true;
-    case keys::ctrl_n: ed.pos = ed.line.size(); return true;
-    case keys::ctrl_e: ed.line.erase(ed.pos); return true;
-    case keys::ctrl_u: ed.line.clear(); ed.pos = 0; return true;
-    case keys::ctrl_b: ed.pos = previous_word_start(ed.line, ed.pos); return true;
-    case keys::ctrl_f: ed.pos = next_word_start(ed.line, ed.pos); return true;
-    case keys::tab: return type_tab(ed);
-    case keys::ctrl_r: ed.insert = !ed.insert; return true;
-    case keys::ctrl_t: case keys::line_feed: return true;
-    default: return false;
+    case keys::ctrl_k:
+      ed.pos = 0;
+      return true;
+    case keys::ctrl_n:
+      ed.pos = ed.line.size();
+      return true;
+    case keys::ctrl_e:
+      ed.line.erase(ed.pos);
+      return true;
+    case keys::ctrl_u:
+      ed.line.clear();
+      ed.pos = 0;
+      return true;
+    case keys::ctrl_b:
+      ed.pos = previous_word_start(ed.line, ed.pos);
+      return true;
+    case keys::ctrl_f:
+      ed.pos = next_word_start(ed.line, ed.pos);
+      return true;
+    case keys::tab:
+      return type_tab(ed);
+    case keys::ctrl_r:
+      ed.insert = !ed.insert;
+      return true;
+    case keys::ctrl_t:
+    case keys::line_feed:
+      return true;
+    default:
+      return false;
   }
 }
 
 // Keys that leave insert mode when pressed.
 bool ends_insert_mode(std::uint8_t code) {
   switch (code) {
-    case keys::enter: case keys::line_feed: case keys::left: case keys::right: case keys::ctrl_k:
-    case keys::ctrl_n: case keys::ctrl_e: case keys::ctrl_u: case keys::ctrl_b: case keys::ctrl_f:
+    case keys::enter:
+    case keys::line_feed:
+    case keys::left:
+    case keys::right:
+    case keys::ctrl_k:
+    case keys::ctrl_n:
+    case keys::ctrl_e:
+    case keys::ctrl_u:
+    case keys::ctrl_b:
+    case keys::ctrl_f:
     case keys::break_key:
       return true;
     default:

@@ -14,8 +14,8 @@ constexpr int scroll_bottom = 24;  // rows 1..24 scroll; row 25 never changes
 enum class CellKind : std::uint8_t { single, lead_half, trail_half };
 
 struct Cell {
-  std::uint8_t lead = ' ';   // the byte, or the first byte of a two-byte character
-  std::uint8_t trail = 0;    // second byte, in the lead half of a two-byte character
+  std::uint8_t lead = ' ';  // the byte, or the first byte of a two-byte character
+  std::uint8_t trail = 0;   // second byte, in the lead half of a two-byte character
   CellKind kind = CellKind::single;
   friend constexpr bool operator==(Cell, Cell) = default;
 };

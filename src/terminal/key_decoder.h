@@ -1,0 +1,63 @@
+#pragma once
+// Turns the bytes a terminal sends into the Shift-JIS keys of the line input.
+// A pure state machine: fed one byte at a time, plus a timeout that settles a
+// sequence the terminal left unfinished (a lone Escape key).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "screen/platform.h"
+#include "terminal/codec.h"
+#include "terminal/codeset.h"
+
+namespace rtconf {
+
+// One decoded key, or a refusal: something we cannot turn into a key (an
+// unknown escape sequence, a character code page 932 cannot hold, a broken
+// byte sequence). The caller beeps for a refusal.
+struct KeyEvent {
+  bool refused = false;
+  Key key{};
+  friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
+};
+
+// What one byte produced: nothing, one event, or a refusal of the sequence it
+// broke followed by the event of the byte itself.
+struct KeyEvents {
+  std::array<KeyEvent, 2> items{};
+  int count = 0;
+
+  void add(KeyEvent event) { items[count++] = event; }
+  const KeyEvent* begin() const { return items.data(); }
+  const KeyEvent* end() const { return items.data() + count; }
+};
+
+enum class DecodeState : std::uint8_t { ground, escape, csi, linux_function_key, ss3, multibyte };
+
+struct KeyDecoder {
+  Codeset codeset = Codeset::utf8;
+  std::uint8_t erase_byte = 0x7F;  // termios VERASE: what this terminal's Backspace key sends
+  DecodeState state = DecodeState::ground;
+  std::array<std::uint8_t, 16> pending{};  // the sequence so far: after ESC, or a multibyte character
+  int pending_size = 0;
+  bool overflow = false;             // an escape sequence too long for `pending`: refused when it ends
+  int bytes_needed = 0;              // bytes still to come for the multibyte character
+  std::unique_ptr<Codec> converter;  // opened on the first multibyte character, then kept
+};
+
+KeyDecoder make_key_decoder(Codeset codeset, std::uint8_t erase_byte);
+
+KeyEvents decoder_feed(KeyDecoder& decoder, std::uint8_t byte);
+// No further byte came in time: an unfinished sequence is refused.
+KeyEvents decoder_timeout(KeyDecoder& decoder);
+// True while a sequence is unfinished (the caller then waits with a timeout).
+bool decoder_pending(const KeyDecoder& decoder);
+// Forgets an unfinished sequence (type-ahead discarded).
+void decoder_reset(KeyDecoder& decoder);
+
+// A printable Shift-JIS character: ASCII, half-width katakana, or a lead byte
+// with a trail byte in range.
+bool is_sjis_character(Key key);
+
+}  // namespace rtconf

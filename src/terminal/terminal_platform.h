@@ -1,0 +1,68 @@
+#pragma once
+// The platform of the real program: the keyboard and screen of the terminal
+// on standard input and output, the system clock, sleeps.
+
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "screen/platform.h"
+#include "terminal/codeset.h"
+#include "terminal/key_decoder.h"
+#include "terminal/renderer.h"
+
+namespace rtconf {
+
+// One pause unit. The printer asks for 50 * k + 1 units per character, k from
+// 0 to 7, about 176 on average: some 32 ms a character, a quick typist.
+constexpr auto pause_unit = std::chrono::microseconds(180);
+
+// How long a lone ESC waits for the rest of an escape sequence.
+constexpr auto escape_timeout = std::chrono::milliseconds(100);
+
+class TerminalPlatform final : public Platform {
+ public:
+  // `raw` are the modes to set again after the program was stopped.
+  TerminalPlatform(int in_fd, int out_fd, Codeset codeset, const termios& raw);
+
+  // Sets our modes on the screen and clears it.
+  void start();
+
+  bool read_key(Key& key) override;
+  void discard_typeahead() override;
+  ClockReading read_clock() override;
+  bool pause(int units) override;
+  bool wait_clock_tick() override;
+  void beep() override;
+  void present(const Console& console) override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  bool wait_for_input(std::optional<Clock::time_point> deadline);
+  void read_input();
+  void end_input();
+  void enqueue(const KeyEvents& events);
+  bool take_break_key();
+  bool sleep_until(Clock::time_point deadline);
+  void handle_signals();
+  void resume();
+  void repaint();
+  void flush();
+
+  int in_fd_;
+  int out_fd_;
+  termios raw_;
+  KeyDecoder decoder_;
+  Renderer renderer_;
+  std::deque<KeyEvent> typeahead_;    // keys read but not yet asked for
+  bool input_ended_ = false;          // standard input closed: nothing more will come
+  bool too_small_ = false;            // the terminal shrank below 80 x 25: the screen waits
+  bool output_lost_ = false;          // the terminal is gone: stop writing
+  const Console* console_ = nullptr;  // the model last shown, for repaints
+};
+
+}  // namespace rtconf

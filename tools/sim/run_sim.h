@@ -1,0 +1,18 @@
+#pragma once
+// rtconf-sim as a library: the tests drive whole conferences through the same
+// functions as the command.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace rtconf::sim {
+
+// Runs the program on the scenario. Returns the exit status: 0 with the run's
+// output in `out`, or 2 with the reason in `err` and nothing in `out`.
+int run_sim(std::string_view scenario_text, std::string& out, std::string& err);
+
+// The command line without the program name: "--store" or one scenario path.
+int sim_main(std::span<const std::string_view> args, std::string& out, std::string& err);
+
+}  // namespace rtconf::sim

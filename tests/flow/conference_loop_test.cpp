@@ -1,0 +1,235 @@
+#include "flow/conference_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "crowd/arrivals.h"
+#include "crowd/chatter.h"
+#include "flow/posting.h"
+#include "screen/sjis_literal.h"
+#include "support/conference_fixture.h"
+
+namespace rtconf {
+namespace {
+
+using testing::ConferenceFixture;
+using testing::pick;
+using testing::pick_between;
+using testing::random_with;
+
+struct Loop : ::testing::Test, ConferenceFixture {};
+
+struct DispatchCase {
+  std::string_view typed;
+  // The lines after the echo begin with these; none at all for a setting.
+  std::vector<std::string_view> first_output;
+  EndReason end = EndReason::input_ended;  // input_ended: the loop goes on
+};
+
+const std::string_view no_such = "◆ そのようなコマンドはありません ◆"_sj;
+const std::string_view member_header = "JOB CH  ID       HANDLE ";
+const std::string_view help_title = "◆ リアルタイム会議で使用できるコマンド ◆"_sj;
+const std::string_view notice = "- 主催者ぺんたからのメッセ－ジです  -"_sj;
+const std::string_view status = "リアルタイム会議ーステ－タスチャンネル (人数)"_sj;
+const std::string_view call_syntax = "- 文法 /CALL 呼び出す相手のJOB番号 -"_sj;
+const std::string_view recall_syntax = "- 文法 RECALL 追い出す相手のJOB番号 -"_sj;
+const std::string_view wrap_up = "(1,h1)みんな、そろそろだよ＞おおる"_sj;
+
+class Dispatch : public ::testing::TestWithParam<DispatchCase> {};
+
+// Every row of the command table, in both forms, with the edge cases of
+// matching: whole-line words, beginnings, case and blanks.
+TEST_P(Dispatch, TheFirstMatchingRowDecides) {
+  ConferenceFixture f;
+  const DispatchCase& d = GetParam();
+  const EndReason end = f.enter(d.typed);
+  std::vector<std::string> lines = f.take_lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], d.typed.empty() ? " " : d.typed) << "the echo comes first";
+  lines.erase(lines.begin());
+  if (d.first_output.empty()) {
+    EXPECT_TRUE(lines.empty()) << "a setting writes nothing";
+  }
+  ASSERT_GE(lines.size(), d.first_output.size());
+  for (std::size_t i = 0; i < d.first_output.size(); ++i)
+    EXPECT_EQ(lines[i].substr(0, d.first_output[i].size()), d.first_output[i]) << i;
+  EXPECT_EQ(end, d.end);
+}
+
+const std::vector<std::string_view> none;
+const std::string_view banner_start = "(1,h1)－－－－ ＰＫ”Ｚ”ＲＴ ＳＴＡＲＴ 2000-01-01 00:00:00－－－－"_sj;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Dispatch,
+    ::testing::Values(
+        DispatchCase{"/U", {"", member_header}}, DispatchCase{"/u", {"", member_header}},
+        DispatchCase{"/U ", {no_such}}, DispatchCase{"/E", {"(1,me)F"}, EndReason::program_end},
+        DispatchCase{"/e", {"(1,me)F"}, EndReason::program_end}, DispatchCase{"/E ", {no_such}},
+        DispatchCase{"/?", {"", help_title}}, DispatchCase{"/EC ON", none}, DispatchCase{"/ec on", none},
+        DispatchCase{"/EC ON ", {no_such}}, DispatchCase{"/EC on", {no_such}}, DispatchCase{"/EC OFF", none},
+        DispatchCase{"/ec off", none}, DispatchCase{"/ECHO", {no_such}}, DispatchCase{"/HA x", none},
+        DispatchCase{"/ha x", none}, DispatchCase{"/HAPPY", none}, DispatchCase{"/HA", none},
+        DispatchCase{"/H", {no_such}}, DispatchCase{"/CALL", {call_syntax}},
+        DispatchCase{"/call", {call_syntax}}, DispatchCase{"/Call 5", {no_such}},
+        DispatchCase{"/RECALL", {recall_syntax}}, DispatchCase{"/recall", {recall_syntax}},
+        DispatchCase{"/Recall 5", {no_such}}, DispatchCase{"/SC", {notice}}, DispatchCase{"/sc", {notice}},
+        DispatchCase{"/SCREEN", {notice}}, DispatchCase{"/STAT", {status}},
+        DispatchCase{"/stat 99", {status}}, DispatchCase{"/STATUS", {status}},
+        DispatchCase{"/STA", {no_such}}, DispatchCase{"/BREAK", {wrap_up}, EndReason::program_end},
+        DispatchCase{"/break", {wrap_up}, EndReason::program_end},
+        DispatchCase{"/BREAKS", {wrap_up}, EndReason::program_end}, DispatchCase{"/", {no_such}},
+        DispatchCase{"/x", {no_such}}, DispatchCase{"hello", {"(1,me)hello", banner_start}},
+        DispatchCase{"", {"(1,me) ", banner_start}}, DispatchCase{"／U"_sj, {"(1,me)／U"_sj, banner_start}}));
+
+struct HandleCase {
+  std::string_view typed;
+  std::string_view handle;
+};
+
+class HandleChange : public ::testing::TestWithParam<HandleCase> {};
+
+TEST_P(HandleChange, TakesTheLineFromItsFifthByte) {
+  ConferenceFixture f;
+  f.enter(GetParam().typed);
+  EXPECT_EQ(f.c.user_handle, GetParam().handle);
+  f.take_lines();
+  f.enter("hi");
+  EXPECT_EQ(f.take_lines().at(1), "(1," + std::string(GetParam().handle) + ")hi");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HandleChange,
+                         ::testing::Values(HandleCase{"/HA new", "new"},
+                                           HandleCase{"/ha  two  blanks", " two  blanks"},
+                                           HandleCase{"/HAPPY", "PY"}, HandleCase{"/HA", ""},
+                                           HandleCase{"/HA ", ""}, HandleCase{"/HA:名前"_sj, "名前"_sj}));
+
+TEST_F(Loop, EchoOffShowsOnlyTheConferenceLineAndTakesEffectNextCycle) {
+  c.conference_started = true;
+  c.remaining_minutes = 15;
+  enter("/EC OFF");
+  EXPECT_EQ(take_lines(), std::vector<std::string>{"/EC OFF"});  // still echoed
+  c.random =
+      random_with(testing::pause_draws({"(1,me)quiet"}),
+                  {pick(11, 11), pick(40, 1), pick(40, 1), pick(3, 3), pick(3, 3), pick(40, 3), pick(2, 2)});
+  c.announce_below = -100;
+  // One turn's worth of silence is enough to see the echo is gone.
+  enter("quiet");
+  const auto lines = take_lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "(1,me)quiet");
+  enter("/EC ON");
+  EXPECT_TRUE(take_lines().empty());  // not echoed: the echo was off
+  enter("/U");
+  EXPECT_EQ(take_lines().at(0), "/U");
+}
+
+TEST_F(Loop, EchoOnShowsAChatLineTwice) {
+  enter("hello");
+  const auto lines = take_lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "hello");
+  EXPECT_EQ(lines[1], "(1,me)hello");
+}
+
+// The first chat line opens the conference and gets no chatter turn.
+TEST_F(Loop, OpeningLineHasNoTurns) {
+  set_room({host, skit_teller, moderator});
+  enter("hi");
+  EXPECT_EQ(take_lines().size(), 4u);  // echo, conference line, banner, greeting
+  EXPECT_TRUE(c.conference_started);
+}
+
+// The die of a turn: 1 or 2 tries an arrival, 3 a departure, the rest nothing;
+// either comes before the turn's chatter.
+struct DieCase {
+  int die;
+  bool five_present;
+  std::string_view first_line;  // what the turn begins with; empty: not participant 5
+};
+
+class Die : public ::testing::TestWithParam<DieCase> {};
+
+TEST_P(Die, DecidesTheArrivalOrDepartureBeforeTheChatter) {
+  ConferenceFixture f;
+  const DieCase& d = GetParam();
+  f.c.conference_started = true;
+  if (d.five_present) f.set_room({1, 2, 5, 10});
+  f.c.random = random_with(testing::pause_draws({"(1,me)x"}), {pick(11, d.die), pick(40, 5)});
+  f.c.announce_below = -100;
+  f.c.centre_echo = false;
+  f.enter("x");
+  const auto lines = f.take_lines();
+  ASSERT_GE(lines.size(), 2u);
+  if (d.first_line.empty()) {
+    EXPECT_EQ(lines[1].find("(1,h5)"), std::string::npos) << lines[1];
+    EXPECT_EQ(f.c.roster.present[5], d.five_present ? 1 : 0);
+  } else {
+    EXPECT_EQ(lines[1].substr(0, d.first_line.size()), d.first_line);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Die,
+                         ::testing::Values(DieCase{1, false, "(1,h5)H"}, DieCase{2, false, "(1,h5)H"},
+                                           DieCase{3, true, "(1,h5)F"}, DieCase{3, false, ""},
+                                           DieCase{1, true, ""}, DieCase{4, true, ""},
+                                           DieCase{11, false, ""}));
+
+// What up to seven turns post, made of the crowd's own operations on a twin
+// conference; returns the turn after which the time was up (0: none).
+int twin_turns(ConferenceFixture& twin) {
+  post_line(twin.c, twin.c.user_handle, "x");
+  for (int turn = 1; turn <= 7; ++turn) {
+    const int die = random_pick(twin.c.random, 11);
+    if (die == 1 || die == 2) try_random_arrival(twin.c);
+    if (die == 3) try_random_departure(twin.c);
+    chatter_turn(twin.c);
+    if (twin.c.remaining_minutes < 1) return turn;
+  }
+  return 0;
+}
+
+void prepare(ConferenceFixture& f, Random random, int clock_hundredths) {
+  f.set_all_present();
+  f.c.roster.present[7] = 0;
+  f.c.roster.present[8] = 0;
+  f.c.conference_started = true;
+  f.c.centre_echo = false;
+  f.c.start_time = 0;
+  f.platform.clock.hundredths = clock_hundredths;
+  f.c.random = random;
+}
+
+TEST_F(Loop, AChatLineGetsSevenTurns) {
+  ConferenceFixture twin;
+  prepare(*this, Random{777}, 100);
+  prepare(twin, Random{777}, 100);
+  ASSERT_EQ(twin_turns(twin), 0);
+  enter("x");
+  auto lines = take_lines();
+  EXPECT_EQ(lines, twin.take_lines());
+  EXPECT_EQ(c.random.x, twin.c.random.x);
+}
+
+// The clock reaches fifteen minutes during the third turn's lines: the closing
+// follows that turn at once and turns 4 to 7 are not run.
+TEST_F(Loop, TimeUpInTheThirdTurnClosesRightAfterIt) {
+  for (int before = 1; before < 400; ++before) {
+    ConferenceFixture f, twin;
+    prepare(f, Random{4242}, 90000 - before);
+    prepare(twin, Random{4242}, 90000 - before);
+    if (twin_turns(twin) != 3) continue;
+    EXPECT_EQ(f.enter("x"), EndReason::program_end);
+    const auto lines = f.take_lines();
+    const auto turns = twin.take_lines();
+    ASSERT_GT(lines.size(), turns.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(turns.size())),
+              turns);
+    EXPECT_EQ(lines[turns.size()], wrap_up);
+    return;
+  }
+  FAIL() << "no clock reading lets the time run out in turn 3";
+}
+
+}  // namespace
+}  // namespace rtconf

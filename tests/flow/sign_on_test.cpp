@@ -1,0 +1,133 @@
+#include "flow/sign_on.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "screen/sjis_literal.h"
+#include "support/conference_fixture.h"
+#include "support/console_rows.h"
+
+namespace rtconf {
+namespace {
+
+using testing::ConferenceFixture;
+using testing::Mirror;
+using testing::row_text;
+
+const std::string dashes(76, '-');
+
+// The number of participants init_roster lets in from this random state.
+int expected_head_count(Random random) {
+  Mirror m{random};
+  int n = 0;
+  for (int i = 1; i <= participant_count; ++i) {
+    const bool drawn_in = m.pick(3) == 1;
+    if (drawn_in || i == host || i == skit_teller || i == moderator) ++n;
+  }
+  return n;
+}
+
+struct SignOn : ::testing::Test, ConferenceFixture {
+  std::vector<std::string> rows(int first, int last) const {
+    std::vector<std::string> out;
+    for (int r = first; r <= last; ++r) out.push_back(row_text(c.console, r));
+    return out;
+  }
+  // Rows 3 to 11: the banner and the channel status.
+  std::vector<std::string> banner_and_status() const {
+    return {dashes,
+            std::string("/E  でリアルタイム会議から抜けられます"_sj),
+            "",
+            std::string("/U  で会議室にいるメンバーの一覧を表示します"_sj),
+            std::string("/H   で操作の説明が出ます"_sj),
+            dashes,
+            "",
+            std::string("リアルタイム会議ーステ－タスチャンネル (人数)"_sj),
+            "1(" + std::to_string(expected_head_count(c.random)) + ")"};
+  }
+};
+
+const std::string prompt_row = std::string("チャンネル (1から1まで)"_sj) + ":";
+const std::string refusal = std::string("◆ 正しい番号を入力してください ◆"_sj);
+const std::string start_notice = std::string("－リアルタイム会議開始(終了:/E)－"_sj);
+
+TEST_F(SignOn, LaysOutRows3To14AndLeavesTheCursorBelowTheNotice) {
+  c.random.x = 1234567;
+  auto expected = banner_and_status();
+  expected.push_back(prompt_row + "1");
+  expected.push_back("");
+  expected.push_back(start_notice);
+  platform.type_line("me");
+  platform.type_line("1");
+  sign_on(c);
+  EXPECT_EQ(rows(3, 14), expected);
+  EXPECT_EQ(rows(1, 2), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(rows(15, 24), std::vector<std::string>(10, ""));
+  EXPECT_EQ(c.user_handle, "me");
+  EXPECT_EQ(c.transcript.row, 15);
+  EXPECT_EQ(c.transcript.column, 1);
+  EXPECT_FALSE(c.conference_started);
+}
+
+TEST_F(SignOn, RefusedAnswersLeaveOnePairOfRowsEach) {
+  c.random.x = 42;
+  auto want = banner_and_status();
+  want.push_back(prompt_row + " 1");
+  for (const std::string& row : std::vector<std::string>{":01", ":", ":" + std::string("１"_sj)}) {
+    want.push_back(refusal);
+    want.push_back(row);
+  }
+  want.push_back("");
+  want.push_back(start_notice);
+  platform.type_line("me");
+  for (std::string_view answer : std::vector<std::string_view>{" 1", "01", "", "１"_sj})
+    platform.type_line(answer);
+  sign_on(c);
+  EXPECT_EQ(rows(3, 20), want);
+  EXPECT_EQ(c.transcript.row, 21);
+}
+
+TEST_F(SignOn, TrailingBlankIsRefusedToo) {
+  platform.type_line("me");
+  platform.type_line("1 ");
+  platform.type_line("1");
+  sign_on(c);
+  EXPECT_EQ(row_text(c.console, 12), prompt_row + "1");  // trailing blanks are not visible
+  EXPECT_EQ(row_text(c.console, 13), refusal);
+  EXPECT_EQ(row_text(c.console, 14), ":1");
+  EXPECT_EQ(row_text(c.console, 16), start_notice);
+}
+
+TEST_F(SignOn, EmptyHandleIsAskedAgainOnTheInputRow) {
+  platform.type_line("");
+  platform.type_line("");
+  platform.type_line(" ");
+  platform.type_line("1");
+  sign_on(c);
+  EXPECT_EQ(c.user_handle, " ");
+  // A prompt written anywhere but row 23 would still stand there.
+  EXPECT_EQ(row_text(c.console, 23), "");
+  EXPECT_EQ(row_text(c.console, 24), "");
+}
+
+TEST_F(SignOn, HandleWithCommasAndQuotesIsTakenWhole) {
+  platform.type_line("a, \"b\"");
+  platform.type_line("1");
+  sign_on(c);
+  EXPECT_EQ(c.user_handle, "a, \"b\"");
+}
+
+TEST_F(SignOn, DrawsTheRoomWithTheFixedThreeAndCountsIt) {
+  c.random.x = 99;
+  const int expected = expected_head_count(c.random);
+  platform.type_line("me");
+  platform.type_line("1");
+  sign_on(c);
+  EXPECT_EQ(c.roster.head_count, expected);
+  EXPECT_GE(c.roster.head_count, 3);
+  EXPECT_EQ(row_text(c.console, 11), "1(" + std::to_string(expected) + ")");
+}
+
+}  // namespace
+}  // namespace rtconf

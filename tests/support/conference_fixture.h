@@ -1,0 +1,82 @@
+#pragma once
+// A conference on the virtual console for tests: short, recognisable phrase
+// lists ("Q3＞", "R7＞", "F2＞ＡＬＬ", ...), handles "h1" to "h40", a room the
+// test sets, and a log of every posted line.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "flow/conference.h"
+#include "screen/virtual_platform.h"
+
+namespace rtconf::testing {
+
+// The item of a fixture list: its tag, its index, and the ending its list's
+// shape asks for (for instance "Q3" + "＞").
+Text fixture_item(std::string_view tag, int i, std::string_view ending = {});
+PhraseLists fixture_lists();
+Text fixture_handle(int i);  // "h" + i
+// The stock retort that the chatter reads straight from the store.
+inline constexpr std::string_view fixture_retort = "RET";
+
+struct ConferenceFixture {
+  VirtualPlatform platform;
+  Conference c;
+  std::string log;
+
+  ConferenceFixture();
+  ConferenceFixture(const ConferenceFixture&) = delete;
+  ConferenceFixture& operator=(const ConferenceFixture&) = delete;
+
+  // Exactly these participants are present.
+  void set_room(std::initializer_list<int> present);
+  void set_all_present();
+  // The posted lines so far (without the line still open), and then forgets them.
+  std::vector<std::string> take_lines();
+  // Types the line and runs one input cycle; a way out of the program is
+  // returned instead of thrown (EndReason::input_ended when nothing ended).
+  EndReason enter(std::string_view line);
+};
+
+// Splits a transcript log at its line ends; an open last line is dropped.
+std::vector<std::string> split_lines(std::string_view log);
+
+// The number of random_next calls that lead from `before` to `after`, or -1
+// when more than `limit` would be needed.
+int draws_between(Random before, const Random& after, int limit = 1'000'000);
+// The printer's pause draws for these posted lines: one per character and one
+// per line end.
+int pause_draws(const std::vector<std::string>& lines);
+
+// A wanted draw: whole_part(r * n) + 1 lies in lo..hi. n = 0 accepts any draw.
+struct Draw {
+  int n;
+  int lo;
+  int hi;
+};
+inline Draw pick(int n, int value) { return {n, value, value}; }
+inline Draw pick_between(int n, int lo, int hi) { return {n, lo, hi}; }
+inline Draw chance_hit(int n) { return {n, 1, 1}; }   // a chance of 1 in n that comes out
+inline Draw chance_miss(int n) { return {n, 2, n}; }  // ... and one that does not
+inline Draw any_draw() { return {0, 0, 0}; }
+
+// The first random state (searching all 2^24) whose next draws are `wanted`;
+// the test fails when there is none.
+Random random_with(std::initializer_list<Draw> wanted);
+// The same after `skip` draws of any value (the printer's, for instance).
+Random random_with(int skip, std::initializer_list<Draw> wanted);
+
+// Follows the draws of the program on a copy of its random state.
+struct Mirror {
+  Random random;
+  int pick(int n) { return random_pick(random, n); }
+  void skip(int k) {
+    for (int i = 0; i < k; ++i) random_next(random);
+  }
+  // The printer's draws for one posted line.
+  void posted(std::string_view line);
+};
+
+}  // namespace rtconf::testing

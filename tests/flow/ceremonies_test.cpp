@@ -1,0 +1,162 @@
+#include "flow/ceremonies.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "screen/sjis_literal.h"
+#include "support/conference_fixture.h"
+
+namespace rtconf {
+namespace {
+
+using testing::ConferenceFixture;
+using testing::fixture_handle;
+using testing::Mirror;
+
+using Lines = std::vector<std::string>;
+
+struct Ceremonies : ::testing::Test, ConferenceFixture {
+  Ceremonies() {
+    // 5 March 2024, 09:05:07.50: the banners show 09:05:08.
+    platform.clock = ClockReading{2024, 3, 5, ((9 * 60 + 5) * 60 + 7) * 100 + 50};
+  }
+  EndReason end_of(void (*sequence)(Conference&)) {
+    try {
+      sequence(c);
+    } catch (const ProgramEnded& end) {
+      return end.reason;
+    }
+    return EndReason::input_ended;
+  }
+};
+
+std::string host_says(std::string_view body) { return "(1,h1)" + std::string(body); }
+
+const std::string start_banner = host_says("－－－－ ＰＫ”Ｚ”ＲＴ ＳＴＡＲＴ 2024-03-05 09:05:08－－－－"_sj);
+const std::string greeting = host_says("はよ～ん☆(代表挨拶中です)＞me"_sj);
+const std::string end_notice = std::string("－リアルタイム会議終了－"_sj);
+
+TEST_F(Ceremonies, OpeningWithoutParticipant4PostsTwoLinesAndStartsTheClock) {
+  set_room({host, skit_teller, moderator, 5});
+  opening_ceremony(c);
+  EXPECT_EQ(take_lines(), (Lines{start_banner, greeting}));
+  EXPECT_TRUE(c.conference_started);
+  EXPECT_EQ(c.start_time, clock_seconds(platform.clock));
+}
+
+// Participant 4 pastes another conference's banner and is scolded for it,
+// by the moderator too, even when the moderator has been recalled.
+TEST_F(Ceremonies, OpeningWithParticipant4PostsItsSceneInOrder) {
+  for (bool moderator_in : {true, false}) {
+    ConferenceFixture f;
+    f.platform.clock = platform.clock;
+    if (moderator_in) {
+      f.set_room({host, skit_teller, 4, moderator});
+    } else {
+      f.set_room({host, skit_teller, 4});
+    }
+    f.c.random = Random{31337};
+    Mirror m{f.c.random};
+    m.posted(start_banner);
+    m.posted(greeting);
+    const int b = m.pick(3);
+    opening_ceremony(f.c);
+    EXPECT_EQ(f.take_lines(), (Lines{start_banner, greeting, "(1,h4)B" + std::to_string(b),
+                                     host_says("P4＞h4"_sj), std::string("(1,h10) やめい ＞h4"_sj)}))
+        << moderator_in;
+    EXPECT_EQ(f.c.roster.penalty_level[4], 0);
+  }
+}
+
+// The closing as the algorithm lays it out, followed on a copy of the random
+// state: last shouts, END banner, after-show lines with the fixed lines of 3,
+// 21 and 29, the day's list, the end notice.
+Lines expected_closing(Random random, const std::vector<int>& room) {
+  Mirror m{random};
+  Lines out;
+  auto post = [&](const std::string& line) {
+    out.push_back(line);
+    m.posted(line);
+  };
+  post(host_says("みんな、そろそろだよ＞おおる"_sj));
+  for (int i : room) post("(1," + fixture_handle(i) + ")C" + std::to_string(m.pick(17)));
+  post(host_says("－－－－ ＰＫ”Ｚ”ＲＴ 　ＥＮＤ 2024-03-05 09:05:08－－－－"_sj));
+  for (int i : room) {
+    const std::string speaker = "(1," + fixture_handle(i) + ")";
+    const std::string body = "A" + std::to_string(m.pick(6));
+    if (i == 3) {
+      post(speaker + std::string("それでは、今宵はこまでにいたしとうございます"_sj));
+    } else if (i == 21) {
+      post(speaker + std::string("そんな怪しい気持ちで落ちるＲＴもあるもん。またね～＞ＡＬＬ"_sj));
+    } else if (i == 29) {
+      post(speaker + "D" + std::to_string(m.pick(3)) + std::string("にきをつけてね～＞ＡＬＬ"_sj));
+    } else if (m.pick(5) != 1) {
+      post(speaker + body);
+    }
+  }
+  out.push_back("");
+  out.push_back(std::string("/* 本日の参加者 */"_sj));
+  out.push_back("");
+  out.push_back("JOB CH  ID       HANDLE ");
+  for (int i : room) {
+    const std::string job = i < 10 ? " " + std::to_string(i) : std::to_string(i);
+    out.push_back(job + "   1  ******** " + fixture_handle(i));
+  }
+  out.push_back("50   1  ******** me");
+  out.push_back(end_notice);
+  return out;
+}
+
+TEST_F(Ceremonies, ClosingFollowsItsScriptAndEndsTheProgram) {
+  const std::vector<std::vector<int>> rooms = {
+      {1, 2, 10}, {1, 2, 3, 10, 21, 29}, {1, 2, 3, 4, 10, 17, 21, 27, 29, 40}};
+  for (const auto& room : rooms) {
+    for (std::uint32_t seed : {1u, 2024u, 999999u}) {
+      ConferenceFixture f;
+      f.platform.clock = platform.clock;
+      f.c.roster.present.fill(0);
+      for (int i : room) f.c.roster.present[i] = 1;
+      f.c.random = Random{seed};
+      const Lines expected = expected_closing(f.c.random, room);
+      try {
+        closing_ceremony(f.c);
+        ADD_FAILURE() << "the closing returned";
+      } catch (const ProgramEnded& end) {
+        EXPECT_EQ(end.reason, EndReason::program_end);
+      }
+      EXPECT_EQ(f.take_lines(), expected) << "room of " << room.size() << ", seed " << seed;
+    }
+  }
+}
+
+// With only the fixed three, the after-show part has between none and three lines.
+TEST_F(Ceremonies, ClosingWithTheFixedThreeHasThreeShouts) {
+  c.random = Random{5};
+  EXPECT_EQ(end_of(closing_ceremony), EndReason::program_end);
+  const Lines lines = take_lines();
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[1], "(1,h1)C" + lines[1].substr(7));
+  EXPECT_EQ(lines[2].substr(0, 7), "(1,h2)C");
+  EXPECT_EQ(lines[3].substr(0, 8), "(1,h10)C");
+  EXPECT_NE(lines[4].find("ＥＮＤ"_sj), std::string::npos);
+}
+
+TEST_F(Ceremonies, LeavePathSaysGoodbyeToTheUserAndEnds) {
+  c.random = Random{77};
+  Mirror m{c.random};
+  const int f = m.pick(5);
+  EXPECT_EQ(end_of(leave_path), EndReason::program_end);
+  EXPECT_EQ(take_lines(), (Lines{"(1,me)F" + std::to_string(f) + std::string("＞ＡＬＬ"_sj),
+                                 host_says("またねぇ☆(代表挨拶中です)＞me"_sj), end_notice}));
+}
+
+TEST_F(Ceremonies, BreakBeforeTheFirstChatLineClosesWithoutAStart) {
+  EXPECT_EQ(enter("/BREAK"), EndReason::program_end);
+  EXPECT_EQ(log.find("ＳＴＡＲＴ"_sj), std::string::npos);
+  EXPECT_NE(log.find("ＥＮＤ"_sj), std::string::npos);
+  EXPECT_EQ(take_lines().back(), end_notice);
+}
+
+}  // namespace
+}  // namespace rtconf

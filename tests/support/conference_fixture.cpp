@@ -87,6 +87,10 @@ EndReason ConferenceFixture::enter(std::string_view line) {
   return EndReason::input_ended;
 }
 
+std::vector<std::string> as_lines(std::initializer_list<std::string_view> lines) {
+  return std::vector<std::string>(lines.begin(), lines.end());
+}
+
 std::vector<std::string> split_lines(std::string_view log) {
   std::vector<std::string> lines;
   for (std::size_t end; (end = log.find('\n')) != std::string_view::npos; log.remove_prefix(end + 1))

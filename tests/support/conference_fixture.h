@@ -40,6 +40,9 @@ struct ConferenceFixture {
   EndReason enter(std::string_view line);
 };
 
+// Lines written as literals, for comparing with take_lines().
+std::vector<std::string> as_lines(std::initializer_list<std::string_view> lines);
+
 // Splits a transcript log at its line ends; an open last line is dropped.
 std::vector<std::string> split_lines(std::string_view log);
 

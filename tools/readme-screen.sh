@@ -10,7 +10,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${BUILD:-build/debug}
-make -s build BUILD="$build" >/dev/null
+if ! log=$(make -s build BUILD="$build" 2>&1); then
+  printf '%s\n' "$log" >&2
+  exit 1
+fi
 sim="$build/rtconf-sim"
 [[ -x $sim ]] || { echo "readme-screen: $sim was not built" >&2; exit 1; }
 

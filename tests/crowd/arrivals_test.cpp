@@ -1,0 +1,155 @@
+#include "crowd/arrivals.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "screen/sjis_literal.h"
+#include "support/conference_fixture.h"
+
+namespace rtconf {
+namespace {
+
+using testing::ConferenceFixture;
+using testing::Mirror;
+using testing::pick;
+using testing::random_with;
+
+using Lines = std::vector<std::string>;
+
+struct Arrivals : ::testing::Test, ConferenceFixture {};
+
+std::string host_says(std::string_view body) { return "(1,h1)" + std::string(body); }
+std::string welcome(std::string_view name, bool cheerful) {
+  return host_says(cheerful ? "はよ～ん☆(代表挨拶中です)＞"_sj : "ぽ☆(代表挨拶中です)＞"_sj) +
+         std::string(name);
+}
+std::string goodbye(std::string_view name) {
+  return host_says("またねぇ☆(代表挨拶中です)＞"_sj) + std::string(name);
+}
+
+// The arrival lines of each kind of participant, with the draws they make,
+// followed on a copy of the random state.
+TEST_F(Arrivals, JoiningGreetsEverybodyAndIsWelcomed) {
+  for (int x : {5, 21, 27, 29}) {
+    for (std::uint32_t seed : {3u, 40000u, 123456u}) {
+      ConferenceFixture f;
+      f.c.random = Random{seed};
+      Mirror m{f.c.random};
+      Lines expected;
+      auto post = [&](const std::string& line) {
+        expected.push_back(line);
+        m.posted(line);
+      };
+      const int g = m.pick(5);
+      const std::string self = "(1,h" + std::to_string(x) + ")";
+      if (x == 5) post(self + "H" + std::to_string(g) + std::string("＞ＡＬＬ"_sj));
+      if (x == 21) post(self + std::string("｢妖怪がね､怪しいＲＴを求めているの｣こんばんは＞ＡＬＬ"_sj));
+      if (x == 29) post(self + "W" + std::to_string(m.pick(3)) + std::string("でもどうぞ＞ＡＬＬ"_sj));
+      if (x == 27) {
+        post("(1,N" + std::to_string(m.pick(4)) + ")" + std::string("こんばんは＞ＡＬＬ"_sj));
+        post(self + std::string("な－んて名前にしてみたりして....."_sj));
+      }
+      post(welcome("h" + std::to_string(x), m.pick(5) == 1));
+      join_participant(f.c, x);
+      EXPECT_EQ(f.take_lines(), expected) << x << " " << seed;
+      EXPECT_TRUE(is_present(f.c.roster, x));
+    }
+  }
+}
+
+TEST_F(Arrivals, HostWelcomeIsCheerfulOneTimeInFive) {
+  for (int chance : {1, 2, 3, 4, 5}) {
+    ConferenceFixture f;
+    f.c.random = random_with({pick(5, chance)});
+    host_welcome(f.c, "guest");
+    EXPECT_EQ(f.take_lines(), Lines{welcome("guest", chance == 1)});
+  }
+}
+
+TEST_F(Arrivals, LeavingSaysFarewellAndTheHostSaysGoodbye) {
+  struct Case {
+    int x;
+    std::string farewell;  // "F": an ordinary farewell; "D": participant 29's gadget
+  };
+  const std::vector<Case> cases = {
+      {5, "F"},
+      {2, "F"},
+      {10, "F"},
+      {3, std::string("それでは、今宵はこまでにいたしとうございます"_sj)},
+      {21, std::string("そんな怪しい気持ちで落ちるＲＴもあるもん。またね～＞ＡＬＬ"_sj)},
+      {29, "D"}};
+  for (const Case& k : cases) {
+    ConferenceFixture f;
+    f.set_room({1, 2, 10, k.x});
+    f.c.random = Random{2718};
+    Mirror m{f.c.random};
+    const int fw = m.pick(5);
+    std::string body = k.farewell;
+    if (body == "F") body = "F" + std::to_string(fw) + std::string("＞ＡＬＬ"_sj);
+    if (body == "D") body = "D" + std::to_string(m.pick(3)) + std::string("にきをつけてね(ｫｨｫｨ)＞ＡＬＬ"_sj);
+    const std::string name = "h" + std::to_string(k.x);
+    leave_participant(f.c, k.x);
+    EXPECT_EQ(f.take_lines(), (Lines{"(1," + name + ")" + body, goodbye(name)})) << k.x;
+    EXPECT_FALSE(is_present(f.c.roster, k.x));
+  }
+}
+
+// Participant 17 sleeps; its chat script leaves in its place.
+TEST_F(Arrivals, Participant17LeavesThroughItsScript) {
+  set_room({1, 2, 10, 17});
+  leave_participant(c, 17);
+  const Lines lines = take_lines();
+  ASSERT_EQ(lines.size(), 2u);
+  const std::string& script = lines[0];
+  const std::size_t close = script.find(')');
+  EXPECT_EQ(script.substr(close - 4, 4), ".scr");
+  EXPECT_EQ(script.find("(1,h17)"), std::string::npos);
+  EXPECT_NE(script.find("「のりたま」さん"_sj), std::string::npos);
+  EXPECT_NE(script.find(".wav"), std::string::npos);
+  EXPECT_EQ(lines[1], goodbye("h17"));
+  EXPECT_FALSE(is_present(c.roster, 17));
+}
+
+TEST_F(Arrivals, RandomAttemptsActOnlyOnSuitableParticipants) {
+  struct Case {
+    bool arrival;
+    int drawn;
+    std::vector<int> room;
+    bool changes;
+  };
+  const std::vector<Case> cases = {
+      {true, 5, {1, 2, 10}, true},     {true, 5, {1, 2, 5, 10}, false}, {true, 1, {1, 2, 10}, false},
+      {false, 5, {1, 2, 5, 10}, true}, {false, 5, {1, 2, 10}, false},   {false, 1, {1, 2, 10}, false},
+      {false, 2, {1, 2, 10}, false},   {false, 10, {1, 2, 10}, false},  {false, 40, {1, 2, 10, 40}, true}};
+  for (const Case& k : cases) {
+    ConferenceFixture f;
+    f.c.roster.present.fill(0);
+    for (int i : k.room) f.c.roster.present[i] = 1;
+    f.c.random = random_with({pick(40, k.drawn)});
+    Random after_draw = f.c.random;
+    random_next(after_draw);
+    const auto before = f.c.roster.present;
+    if (k.arrival) {
+      try_random_arrival(f.c);
+    } else {
+      try_random_departure(f.c);
+    }
+    EXPECT_EQ(f.c.roster.present != before, k.changes) << k.arrival << " " << k.drawn;
+    if (!k.changes) {
+      EXPECT_TRUE(f.log.empty());
+      EXPECT_EQ(f.c.random.x, after_draw.x) << "one draw, never a second";
+    }
+  }
+}
+
+TEST_F(Arrivals, PenaltyLevelSurvivesLeavingAndComingBack) {
+  set_room({1, 2, 5, 10});
+  c.roster.penalty_level[5] = 6;
+  leave_participant(c, 5);
+  join_participant(c, 5);
+  EXPECT_EQ(c.roster.penalty_level[5], 6);
+}
+
+}  // namespace
+}  // namespace rtconf

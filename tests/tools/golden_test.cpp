@@ -1,0 +1,68 @@
+// Every tests/golden/NAME.scenario must produce NAME.expected exactly.
+// tools/regenerate-golden.sh rewrites the expected files after a deliberate
+// change, for review of the diff.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/run_sim.h"
+
+namespace rtconf::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// "line N: expected ... / actual ...", for a readable failure.
+std::string first_difference(const std::string& expected, const std::string& actual) {
+  std::istringstream e(expected), a(actual);
+  std::string el, al;
+  for (int line = 1;; ++line) {
+    const bool more_e = static_cast<bool>(std::getline(e, el));
+    const bool more_a = static_cast<bool>(std::getline(a, al));
+    if (!more_e && !more_a) return "they differ only in the final line end";
+    if (!more_e || !more_a || el != al) {
+      return "first difference at line " + std::to_string(line) + "\n  expected: " + (more_e ? el : "<end>") +
+             "\n  actual:   " + (more_a ? al : "<end>");
+    }
+  }
+}
+
+std::vector<fs::path> scenarios() {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(fs::path(RTCONF_SOURCE_DIR) / "tests" / "golden")) {
+    if (entry.path().extension() == ".scenario") found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(SimGolden, EveryScenarioGivesItsExpectedOutput) {
+  const std::vector<fs::path> paths = scenarios();
+  ASSERT_FALSE(paths.empty()) << "no golden scenarios found";
+  for (const fs::path& scenario : paths) {
+    SCOPED_TRACE(scenario.filename().string());
+    fs::path expected_path = scenario;
+    expected_path.replace_extension(".expected");
+    ASSERT_TRUE(fs::exists(expected_path)) << expected_path << " is missing; run tools/regenerate-golden.sh";
+    std::string out, err;
+    EXPECT_EQ(run_sim(contents(scenario), out, err), 0) << err;
+    const std::string expected = contents(expected_path);
+    EXPECT_TRUE(out == expected) << first_difference(expected, out);
+  }
+}
+
+}  // namespace
+}  // namespace rtconf::sim

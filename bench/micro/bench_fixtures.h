@@ -1,0 +1,49 @@
+#pragma once
+// Shared pieces of the micro-benchmarks: a printer on the virtual platform,
+// sample transcript lines, and a platform that renders into memory.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "screen/console.h"
+#include "screen/transcript.h"
+#include "terminal/renderer.h"
+
+namespace rtconf::bench {
+
+// Conference lines like the crowd's: mostly two-byte text, some ASCII.
+std::string_view sample_line(std::size_t i);
+constexpr std::size_t sample_line_count = 4;
+
+// Prints sample lines until at least `characters` characters went out;
+// returns how many did. Each line ends with a line end, so the transcript
+// scrolls as in a conference.
+long print_sample_lines(Console& console, Transcript& transcript, Random& random, long characters);
+
+// Sets the allocations-per-character counter from a count taken before the loop.
+void report_allocations(benchmark::State& state, std::uint64_t before, long characters);
+
+// The real renderer on a memory sink: what a terminal would be sent.
+class RenderSinkPlatform final : public Platform {
+ public:
+  explicit RenderSinkPlatform(Codeset codeset) : renderer(make_renderer(codeset)) {}
+  Renderer renderer;
+  std::uint64_t bytes = 0;  // everything the renderer produced
+
+  bool read_key(Key&) override { return false; }
+  void discard_typeahead() override {}
+  ClockReading read_clock() override { return {}; }
+  bool pause(int) override { return false; }
+  bool wait_clock_tick() override { return false; }
+  void beep() override {}
+  void present(const Console& console) override {
+    render_changes(renderer, console);
+    bytes += renderer.out.size();
+    renderer.out.clear();
+  }
+};
+
+}  // namespace rtconf::bench

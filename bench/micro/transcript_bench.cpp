@@ -1,0 +1,64 @@
+// The printer's per-character cost on the virtual platform: the console
+// model, the printer's bookkeeping and the pause draws, with no real pause.
+
+#include <benchmark/benchmark.h>
+
+#include "alloc_counter.h"
+#include "micro/bench_fixtures.h"
+#include "screen/text.h"
+#include "screen/virtual_platform.h"
+
+namespace rtconf::bench {
+
+namespace {
+
+void BM_TranscriptCharacter(benchmark::State& state) {
+  VirtualPlatform platform;
+  Console console;
+  console.platform = &platform;
+  Transcript transcript;
+  Random random;
+  // Fill the transcript first, so every measured line also scrolls.
+  print_sample_lines(console, transcript, random, 2000);
+  long characters = 0;
+  const std::uint64_t before = allocations_so_far();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string_view line = sample_line(i++);
+    transcript_write(console, transcript, random, line);
+    transcript_newline(console, transcript, random);
+    characters += char_count(line);
+  }
+  state.SetItemsProcessed(characters);
+  report_allocations(state, before, characters);
+}
+BENCHMARK(BM_TranscriptCharacter);
+
+void BM_RendererCharacter(benchmark::State& state) {
+  RenderSinkPlatform platform(Codeset::utf8);
+  Console console;
+  console.platform = &platform;
+  Transcript transcript;
+  Random random;
+  print_sample_lines(console, transcript, random, 2000);  // also fills the glyph cache
+  long characters = 0;
+  const std::uint64_t bytes_before = platform.bytes;
+  const std::uint64_t before = allocations_so_far();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const std::string_view line = sample_line(i++);
+    transcript_write(console, transcript, random, line);
+    transcript_newline(console, transcript, random);
+    characters += char_count(line);
+  }
+  state.SetItemsProcessed(characters);
+  report_allocations(state, before, characters);
+  state.counters["bytes_per_char"] =
+      characters > 0 ? static_cast<double>(platform.bytes - bytes_before) / static_cast<double>(characters)
+                     : 0;
+}
+BENCHMARK(BM_RendererCharacter);
+
+}  // namespace
+
+}  // namespace rtconf::bench

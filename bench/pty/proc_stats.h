@@ -1,0 +1,19 @@
+#pragma once
+// What /proc says about a running process: CPU time used and peak memory.
+
+#include <sys/types.h>
+
+#include <cstdint>
+
+namespace rtconf::bench {
+
+// CPU time the process has used so far, in nanoseconds: from schedstat,
+// which counts in nanoseconds, else from stat's clock ticks. -1 when gone.
+std::int64_t process_cpu_ns(pid_t pid);
+
+// The peak resident set of the process's current image in KiB (VmHWM), -1
+// when unknown. Unlike the rusage of wait4, it does not include the pages
+// the child inherited from the harness before its exec.
+long process_peak_rss_kib(pid_t pid);
+
+}  // namespace rtconf::bench

@@ -1,0 +1,195 @@
+// rtconf-bench-report: the micro-benchmarks and the pty harness, printed as
+// one table of medians. `--smoke` runs everything once, quickly, to show
+// that it works; its figures are not measurements.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pty/harness.h"
+#include "report/micro_results.h"
+#include "report/table.h"
+
+namespace rtconf::bench {
+
+namespace {
+
+struct Options {
+  bool smoke = false;
+  std::string rtconf_path;
+  int sessions = 3;  // run side by side: each one is mostly asleep
+  int chat_lines = 3;
+  int startup_runs = 9;
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+template <typename F>
+double median_of(const std::vector<SessionFigures>& runs, F field) {
+  std::vector<double> v;
+  for (const SessionFigures& r : runs) v.push_back(field(r));
+  return median(v);
+}
+
+double counter(const std::map<std::string, MicroResult>& m, const std::string& name, const std::string& key) {
+  const auto it = m.find(name);
+  if (it == m.end()) return 0;
+  const auto c = it->second.counters.find(key);
+  return c == it->second.counters.end() ? 0 : c->second;
+}
+
+double ns_per_item(const std::map<std::string, MicroResult>& m, const std::string& name) {
+  const double rate = counter(m, name, "items_per_second");
+  return rate > 0 ? 1e9 / rate : 0;
+}
+
+double real_ns(const std::map<std::string, MicroResult>& m, const std::string& name) {
+  const auto it = m.find(name);
+  return it == m.end() ? 0 : it->second.real_ns;
+}
+
+void add_micro_rows(std::vector<TableRow>& rows, const std::map<std::string, MicroResult>& m) {
+  const double conference_ms = real_ns(m, "BM_WholeConference") / 1e6;
+  rows.push_back({"sim: 15-minute conference, 50 chat lines", format_number(conference_ms, 2) + " ms",
+                  "< 20 ms", "", conference_ms > 0 && conference_ms < 20});
+  rows.push_back({"printed transcript character (virtual)",
+                  format_number(ns_per_item(m, "BM_TranscriptCharacter"), 0) + " ns", "", "", true});
+  const double allocs = counter(m, "BM_TranscriptCharacter", "allocs_per_char");
+  rows.push_back({"  allocations per printed character", format_number(allocs, 4), "0 (< 0.001)",
+                  "characters", allocs < 0.001});
+  rows.push_back({"printed character, real renderer to memory",
+                  format_number(ns_per_item(m, "BM_RendererCharacter"), 0) + " ns", "", "", true});
+  const double render_allocs = counter(m, "BM_RendererCharacter", "allocs_per_char");
+  rows.push_back({"  allocations per rendered character", format_number(render_allocs, 4), "0 (< 0.001)",
+                  "characters", render_allocs < 0.001});
+  rows.push_back({"  renderer bytes per character",
+                  format_number(counter(m, "BM_RendererCharacter", "bytes_per_char"), 2), "",
+                  "characters (UTF-8: 3 bytes a kanji)", true});
+  rows.push_back({"console_read_line, per key", format_number(ns_per_item(m, "BM_ReadLineKey"), 0) + " ns",
+                  "", "", true});
+  rows.push_back({"phrase store load (start-up)",
+                  format_number(real_ns(m, "BM_PhraseStoreLoad") / 1e3, 1) + " us", "", "", true});
+}
+
+void add_session_rows(std::vector<TableRow>& rows, const std::vector<SessionFigures>& runs) {
+  const double typing = median_of(runs, [](const SessionFigures& r) { return r.typing_cpu; });
+  const double waiting = median_of(runs, [](const SessionFigures& r) { return r.idle_cpu; });
+  const double ratio = median_of(runs, [](const SessionFigures& r) { return r.bytes_per_visible; });
+  const double peak =
+      median_of(runs, [](const SessionFigures& r) { return static_cast<double>(r.peak_rss_kib); });
+  const double maxrss =
+      median_of(runs, [](const SessionFigures& r) { return static_cast<double>(r.maxrss_kib); });
+  const double typed_s = median_of(runs, [](const SessionFigures& r) { return r.typing_seconds; });
+  const double feeds =
+      median_of(runs, [](const SessionFigures& r) { return static_cast<double>(r.line_feeds); });
+  rows.push_back({"CPU while the crowd types", format_number(typing * 100, 3) + " %", "< 1 %",
+                  "wall time (" + format_number(typed_s, 1) + " s a session)", typing < 0.01});
+  // One scheduler tick of slack: a wake-up to read /proc is not the program's.
+  rows.push_back({"CPU while waiting for input", format_number(waiting * 100, 4) + " %", "0 (< 0.01 %)",
+                  "wall time", waiting < 0.0001});
+  rows.push_back({"terminal bytes per visible byte", format_number(ratio, 3), "<= 1.25",
+                  "bytes left without escapes (" + format_number(feeds, 0) + " line feeds)",
+                  ratio > 0 && ratio <= 1.25});
+  rows.push_back({"peak resident memory (VmHWM)", format_number(peak / 1024, 2) + " MiB", "< 4 MiB", "",
+                  peak > 0 && peak < 4096});
+  rows.push_back({"  wait4 ru_maxrss", format_number(maxrss / 1024, 2) + " MiB", "",
+                  "includes the harness's pages forked before exec", true});
+}
+
+void add_startup_rows(std::vector<TableRow>& rows, const StartupFigures& f) {
+  const double rt = median(f.rtconf_ms);
+  const double tr = median(f.true_ms);
+  const double ratio = tr > 0 ? rt / tr : 0;
+  rows.push_back({"start to handle prompt", format_number(ratio, 2) + "x (" + format_number(rt, 2) + " ms)",
+                  "<= 3x", "/bin/true start to exit (" + format_number(tr, 2) + " ms)",
+                  ratio > 0 && ratio <= 3});
+}
+
+bool parse_options(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--smoke") {
+      o.smoke = true;
+    } else if (a == "--rtconf" && i + 1 < argc) {
+      o.rtconf_path = argv[++i];
+    } else if (a == "--sessions" && i + 1 < argc) {
+      o.sessions = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--chat-lines" && i + 1 < argc) {
+      o.chat_lines = std::max(1, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr,
+                   "usage: rtconf-bench-report [--smoke] [--rtconf PATH] [--sessions N] [--chat-lines N]\n");
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<SessionFigures> run_sessions(const Options& o, std::string& error) {
+  std::vector<std::future<SessionFigures>> pending;
+  for (int i = 0; i < o.sessions; ++i)
+    pending.push_back(std::async(std::launch::async, run_session, o.rtconf_path, o.chat_lines, 3.0));
+  std::vector<SessionFigures> runs;
+  for (auto& p : pending) {
+    SessionFigures f = p.get();
+    if (f.ok)
+      runs.push_back(f);
+    else
+      error = f.error;
+  }
+  return runs;
+}
+
+int run(const Options& o) {
+  std::vector<TableRow> rows;
+  std::fprintf(stderr, "micro-benchmarks...\n");
+  add_micro_rows(rows, run_micro_benchmarks(o.smoke, 5));
+  if (o.rtconf_path.empty()) {
+    print_table(rows, std::thread::hardware_concurrency(), "no rtconf binary: pty figures skipped");
+    return 0;
+  }
+  std::fprintf(stderr, "start-up under a pty...\n");
+  const StartupFigures startup = measure_startup(o.rtconf_path, o.smoke ? 1 : o.startup_runs);
+  if (!startup.ok) {
+    std::fprintf(stderr, "rtconf-bench-report: start-up: %s\n", startup.error.c_str());
+    return 1;
+  }
+  add_startup_rows(rows, startup);
+  std::string note =
+      o.smoke ? "smoke run: not a measurement" : "medians of " + std::to_string(o.sessions) + " sessions";
+  if (!o.smoke) {
+    std::fprintf(stderr, "%d sessions of %d chat lines under a pty (a few minutes)...\n", o.sessions,
+                 o.chat_lines);
+    std::string error;
+    const std::vector<SessionFigures> runs = run_sessions(o, error);
+    if (runs.empty()) {
+      std::fprintf(stderr, "rtconf-bench-report: session: %s\n", error.c_str());
+      return 1;
+    }
+    add_session_rows(rows, runs);
+  }
+  print_table(rows, std::thread::hardware_concurrency(), note);
+  return 0;
+}
+
+}  // namespace
+
+}  // namespace rtconf::bench
+
+int main(int argc, char** argv) {
+  rtconf::bench::Options options;
+#ifdef RTCONF_PATH
+  options.rtconf_path = RTCONF_PATH;
+#endif
+  if (!rtconf::bench::parse_options(argc, argv, options)) return 2;
+  return rtconf::bench::run(options);
+}

@@ -1,0 +1,200 @@
+#include "terminal/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "screen/sjis_literal.h"
+#include "terminal/mini_terminal.h"
+
+namespace rtconf {
+namespace {
+
+// Shows every console operation through the renderer, as the real platform
+// does, but into a string.
+struct RenderingPlatform final : Platform {
+  Renderer renderer = make_renderer(Codeset::utf8);
+  bool read_key(Key&) override { return false; }
+  void discard_typeahead() override {}
+  ClockReading read_clock() override { return {}; }
+  bool pause(int) override { return false; }
+  bool wait_clock_tick() override { return false; }
+  void beep() override {}
+  void present(const Console& console) override { render_changes(renderer, console); }
+};
+
+// The renderer's bytes with its own escape sequences taken out.
+std::string without_sequences(const std::string& bytes) {
+  return std::regex_replace(bytes, std::regex("\x1b\\[[0-9;?]*[A-Za-z]"), "");
+}
+
+bool has_control_byte(const std::string& bytes) {
+  for (unsigned char b : bytes)
+    if (b < 0x20 || b == 0x7F) return true;
+  return false;
+}
+
+class RendererTest : public ::testing::Test {
+ protected:
+  RendererTest() {
+    console.platform = &platform;
+    render_reset(platform.renderer);
+    take();
+  }
+
+  // The screen as the program sets it up: cleared, with the two rules.
+  void set_up_screen() {
+    console_clear(console);
+    graphics_box(console, 0, 352, 639, 353, 1);
+    graphics_box(console, 0, 369, 639, 370, 1);
+    take();
+  }
+
+  void write_at(int row, int column, std::string_view sjis) {
+    console_locate(console, row, column);
+    console_write(console, sjis);
+  }
+
+  // The bytes sent since the last call; the little terminal shows them.
+  std::string take() {
+    std::string bytes = std::move(platform.renderer.out);
+    platform.renderer.out.clear();
+    term.feed(bytes);
+    return bytes;
+  }
+
+  void expect_rules_in_place() {
+    for (int row = 1; row <= screen_rows; ++row)
+      for (const testing::TermCell& cell : term.cells[row - 1])
+        ASSERT_EQ(cell.underline, console.ruled_rows[row - 1]) << "row " << row;
+  }
+
+  Console console;
+  RenderingPlatform platform;
+  testing::MiniTerminal term;
+};
+
+TEST_F(RendererTest, TypingAfterALocateMovesTheCursorOnce) {
+  set_up_screen();
+  console_locate(console, 5, 10);
+  for (const char* c : {"a", "b", "c"}) console_write(console, c);
+  EXPECT_EQ(take(), "\x1b[5;10Habc");
+}
+
+TEST_F(RendererTest, OnlyChangedCellsAreWritten) {
+  set_up_screen();
+  write_at(5, 10, "abc");
+  take();
+  write_at(5, 10, "aXc");
+  EXPECT_EQ(take(), "\x1b[10G\x1b[11GX\x1b[13G");
+  EXPECT_EQ(term.text(5), "         aXc");
+}
+
+TEST_F(RendererTest, RuledRowsAreUnderlined) {
+  set_up_screen();
+  write_at(22, 1, "last");
+  write_at(23, 1, "input");
+  take();
+  expect_rules_in_place();
+  EXPECT_EQ(term.text(22), "last");
+  EXPECT_EQ(term.text(23), "input");
+}
+
+TEST_F(RendererTest, AScrollMovesTheTextAndPutsTheRulesBack) {
+  set_up_screen();
+  write_at(21, 1, "row21");
+  write_at(22, 1, "row22");
+  write_at(23, 1, "input");
+  console_locate(console, 24, 1);
+  take();
+  console_write_line(console, "");
+  const std::string bytes = take();
+  EXPECT_EQ(bytes.substr(0, 1), "\n");  // one line feed at the bottom of the region, no redraw
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1);
+  EXPECT_EQ(term.text(20), "row21");
+  EXPECT_EQ(term.text(21), "row22");
+  EXPECT_EQ(term.text(22), "input");
+  EXPECT_EQ(term.text(23), "");
+  expect_rules_in_place();
+}
+
+TEST_F(RendererTest, ControlBytesInCellsNeverReachTheTerminal) {
+  set_up_screen();
+  const std::uint8_t bytes[] = {0x07, 0x1B, 0x0A, 0x0D, 0x7F, 0x80, 0xFF, 0x82, 0x9B};
+  for (int i = 0; i < 9; ++i) console.cells.at(5, i + 1) = Cell{bytes[i], 0, CellKind::single};
+  console.cells.at(5, 10) = Cell{0x82, 0x0A, CellKind::lead_half};  // a trail byte that is a line feed
+  console.cells.at(5, 11) = Cell{0, 0, CellKind::trail_half};
+  console.cells.at(5, 12) = Cell{0, 0, CellKind::trail_half};  // a half without its lead
+  console.cells.at(5, 13) = Cell{0x82, 0xA0, CellKind::lead_half};
+  console.cells.at(5, 14) = Cell{'x', 0, CellKind::single};  // a lead half without its trail
+  console.damage.mark_row(5);
+  console_present(console);
+  const std::string sent = take();
+  EXPECT_FALSE(has_control_byte(without_sequences(sent))) << sent;
+  EXPECT_EQ(term.text(5), "?????????〓??x");
+}
+
+TEST_F(RendererTest, AmbiguousWidthCharactersArePaddedAndTheNextIsPlacedByColumn) {
+  set_up_screen();
+  write_at(5, 1, "○"_sj);
+  EXPECT_EQ(take(), "\x1b[5;1H  \x1b[1G○\x1b[3G");
+  console_write(console, "A");
+  take();
+  EXPECT_EQ(term.text(5), "○ A");
+}
+
+TEST_F(RendererTest, LayoutHoldsWhenTheTerminalDrawsAmbiguousWide) {
+  term.ambiguous_wide = true;
+  set_up_screen();
+  write_at(5, 1, "○※abc"_sj);
+  take();
+  EXPECT_EQ(term.text(5), "○※abc");
+  EXPECT_EQ(term.cells[4][4].glyph, "a");
+}
+
+TEST_F(RendererTest, WideCharactersNeedNoPadding) {
+  set_up_screen();
+  write_at(5, 1, "会議"_sj);
+  EXPECT_EQ(take(), "\x1b[5;1H会議");
+}
+
+TEST_F(RendererTest, AWaitingCursorStaysInColumn80) {
+  set_up_screen();
+  write_at(5, 1, std::string(80, 'x'));
+  take();
+  EXPECT_EQ(term.row, 5);
+  EXPECT_EQ(term.column, 80);
+  EXPECT_EQ(platform.renderer.cursor_column, 80);
+}
+
+TEST_F(RendererTest, AClearBlanksTheScreen) {
+  set_up_screen();
+  write_at(5, 1, "text");
+  take();
+  console_clear(console);
+  EXPECT_NE(take().find("\x1b[H\x1b[2J"), std::string::npos);
+  EXPECT_EQ(term.text(5), "");
+  expect_rules_in_place();  // console_clear removed them
+}
+
+TEST_F(RendererTest, RepaintDrawsTheWholeModel) {
+  set_up_screen();
+  write_at(3, 1, "(1,ゲスト)こんばんは○"_sj);
+  write_at(22, 70, "末尾"_sj);
+  write_at(23, 1, "input");
+  take();
+  auto fresh_terminal = std::make_unique<testing::MiniTerminal>();  // a local one crashes clang 14
+  testing::MiniTerminal& fresh = *fresh_terminal;
+  render_repaint(platform.renderer, console);
+  fresh.feed(platform.renderer.out);
+  platform.renderer.out.clear();
+  for (int row = 1; row <= screen_rows; ++row) EXPECT_EQ(fresh.text(row), term.text(row)) << "row " << row;
+  EXPECT_EQ(fresh.text(3), "(1,ゲスト)こんばんは○");
+  EXPECT_TRUE(fresh.cells[21][0].underline);
+  EXPECT_TRUE(fresh.unknown.empty());
+}
+
+}  // namespace
+}  // namespace rtconf

@@ -44,8 +44,8 @@ TEST_P(CallRecall, RefusesWithOneLineOrMovesTheTarget) {
   }
   const bool calling = before[k.target] == 0;
   const std::string name = "h" + std::to_string(k.target);
-  const std::string wish = calling ? "(1,me) (" + name + std::string("、こないかなぁ)"_sj)
-                                   : "(1,me) (" + name + std::string("、いなくならないかなぁ)"_sj);
+  const std::string wish = calling ? "(1,me) (" + name + testing::str("、こないかなぁ)"_sj)
+                                   : "(1,me) (" + name + testing::str("、いなくならないかなぁ)"_sj);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], wish);
   EXPECT_EQ(lines[1].substr(0, name.size() + 4), "(1," + name + ")");

@@ -43,12 +43,12 @@ TEST_F(Arrivals, JoiningGreetsEverybodyAndIsWelcomed) {
       };
       const int g = m.pick(5);
       const std::string self = "(1,h" + std::to_string(x) + ")";
-      if (x == 5) post(self + "H" + std::to_string(g) + std::string("＞ＡＬＬ"_sj));
-      if (x == 21) post(self + std::string("｢妖怪がね､怪しいＲＴを求めているの｣こんばんは＞ＡＬＬ"_sj));
-      if (x == 29) post(self + "W" + std::to_string(m.pick(3)) + std::string("でもどうぞ＞ＡＬＬ"_sj));
+      if (x == 5) post(self + "H" + std::to_string(g) + testing::str("＞ＡＬＬ"_sj));
+      if (x == 21) post(self + testing::str("｢妖怪がね､怪しいＲＴを求めているの｣こんばんは＞ＡＬＬ"_sj));
+      if (x == 29) post(self + "W" + std::to_string(m.pick(3)) + testing::str("でもどうぞ＞ＡＬＬ"_sj));
       if (x == 27) {
-        post("(1,N" + std::to_string(m.pick(4)) + ")" + std::string("こんばんは＞ＡＬＬ"_sj));
-        post(self + std::string("な－んて名前にしてみたりして....."_sj));
+        post("(1,N" + std::to_string(m.pick(4)) + ")" + testing::str("こんばんは＞ＡＬＬ"_sj));
+        post(self + testing::str("な－んて名前にしてみたりして....."_sj));
       }
       post(welcome("h" + std::to_string(x), m.pick(5) == 1));
       join_participant(f.c, x);
@@ -67,17 +67,16 @@ TEST_F(Arrivals, HostWelcomeIsCheerfulOneTimeInFive) {
   }
 }
 
+constexpr std::string_view poet_farewell = "それでは、今宵はこまでにいたしとうございます"_sj;
+constexpr std::string_view goblin_farewell = "そんな怪しい気持ちで落ちるＲＴもあるもん。またね～＞ＡＬＬ"_sj;
+
 TEST_F(Arrivals, LeavingSaysFarewellAndTheHostSaysGoodbye) {
   struct Case {
     int x;
     std::string farewell;  // "F": an ordinary farewell; "D": participant 29's gadget
   };
   const std::vector<Case> cases = {
-      {5, "F"},
-      {2, "F"},
-      {10, "F"},
-      {3, std::string("それでは、今宵はこまでにいたしとうございます"_sj)},
-      {21, std::string("そんな怪しい気持ちで落ちるＲＴもあるもん。またね～＞ＡＬＬ"_sj)},
+      {5, "F"}, {2, "F"}, {10, "F"}, {3, std::string(poet_farewell)}, {21, std::string(goblin_farewell)},
       {29, "D"}};
   for (const Case& k : cases) {
     ConferenceFixture f;
@@ -86,8 +85,8 @@ TEST_F(Arrivals, LeavingSaysFarewellAndTheHostSaysGoodbye) {
     Mirror m{f.c.random};
     const int fw = m.pick(5);
     std::string body = k.farewell;
-    if (body == "F") body = "F" + std::to_string(fw) + std::string("＞ＡＬＬ"_sj);
-    if (body == "D") body = "D" + std::to_string(m.pick(3)) + std::string("にきをつけてね(ｫｨｫｨ)＞ＡＬＬ"_sj);
+    if (body == "F") body = "F" + std::to_string(fw) + testing::str("＞ＡＬＬ"_sj);
+    if (body == "D") body = "D" + std::to_string(m.pick(3)) + testing::str("にきをつけてね(ｫｨｫｨ)＞ＡＬＬ"_sj);
     const std::string name = "h" + std::to_string(k.x);
     leave_participant(f.c, k.x);
     EXPECT_EQ(f.take_lines(), (Lines{"(1," + name + ")" + body, goodbye(name)})) << k.x;

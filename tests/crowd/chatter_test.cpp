@@ -134,9 +134,9 @@ TEST_F(Turn, QuestionGoesFromAToBAndTheReplyBack) {
   c.random = random_with({pick(40, 5), pick(40, 7)});
   Mirror m{c.random};
   m.skip(2);
-  const std::string question = "(1,h5)Q" + std::to_string(m.pick(13)) + std::string("＞h7"_sj);
+  const std::string question = "(1,h5)Q" + std::to_string(m.pick(13)) + testing::str("＞h7"_sj);
   m.posted(question);
-  const std::string reply = "(1,h7)R" + std::to_string(m.pick(16)) + std::string("＞h5"_sj);
+  const std::string reply = "(1,h7)R" + std::to_string(m.pick(16)) + testing::str("＞h5"_sj);
   int own = 0;
   const Lines lines = run(own);
   ASSERT_GE(lines.size(), 2u);
@@ -151,7 +151,7 @@ TEST_F(Turn, ShoutIsCaughtByItsSpeakerAndMurmuredAt) {
   m.skip(6);
   m.posted("(1,h5)S9");
   m.posted("(1,h5)(ﾟ_ﾟ;)ﾊｯ!"_sj);
-  const std::string murmur = "(1,h7)M" + std::to_string(m.pick(3)) + std::string("＞h5"_sj);
+  const std::string murmur = "(1,h7)M" + std::to_string(m.pick(3)) + testing::str("＞h5"_sj);
   int own = 0;
   const Lines lines = run(own);
   ASSERT_GE(lines.size(), 3u);
@@ -178,7 +178,7 @@ TEST_F(Turn, PenaltyCallClimbsTheLadderAndWraps) {
     const Lines lines = f.take_lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "(1,h5)X11");
-    EXPECT_EQ(lines[1], "(1,h10)" + s.call + std::string("＞h5"_sj));
+    EXPECT_EQ(lines[1], "(1,h10)" + s.call + testing::str("＞h5"_sj));
     EXPECT_EQ(f.c.roster.penalty_level[5], s.level_before == 8 ? 1 : s.level_before + 1);
   }
 }
@@ -194,10 +194,15 @@ TEST_F(Turn, SkitReactionIsTheRetortButTheModeratorsOwnLine) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "(1,h2)K6");
     const std::string reaction =
-        x == moderator ? std::string(" やめい "_sj) : std::string(testing::fixture_retort);
-    EXPECT_EQ(lines[1], "(1," + testing::fixture_handle(x) + ")" + reaction + std::string("＞h2"_sj));
+        x == moderator ? testing::str(" やめい "_sj) : std::string(testing::fixture_retort);
+    EXPECT_EQ(lines[1], "(1," + testing::fixture_handle(x) + ")" + reaction + testing::str("＞h2"_sj));
   }
 }
+
+constexpr std::string_view caught = "(ﾟ_ﾟ;)"_sj;
+constexpr std::string_view complaint = "はーん (;_;) ＞h10"_sj;
+constexpr std::string_view twist = "(1,浮標)T"_sj;
+constexpr std::string_view denial = "ちゃうわい！＞"_sj;
 
 // A full room and a state in which every step posts: twenty draws of the
 // turn's own, and the lines in the order of the steps.
@@ -212,19 +217,8 @@ TEST_F(Turn, EveryStepPostsInOrderWithTwentyDrawsOfItsOwn) {
     const Lines lines = f.take_lines();
     if (lines.size() != 13) continue;
     EXPECT_EQ(draws_between(before, f.c.random) - pause_draws(lines), 20);
-    const std::vector<std::string_view> marks = {"Q",
-                                                 "R",
-                                                 "S",
-                                                 "(ﾟ_ﾟ;)"_sj,
-                                                 "M",
-                                                 "G",
-                                                 "X",
-                                                 "P",
-                                                 "はーん (;_;) ＞h10"_sj,
-                                                 "K",
-                                                 "RET",
-                                                 "(1,浮標)T"_sj,
-                                                 "ちゃうわい！＞"_sj};
+    const std::vector<std::string_view> marks = {"Q", "R",       "S", caught, "M",   "G",   "X",
+                                                 "P", complaint, "K", "RET",  twist, denial};
     std::size_t k = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const std::string body = lines[i].substr(lines[i].find(')') + 1);

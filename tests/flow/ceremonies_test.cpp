@@ -35,7 +35,7 @@ std::string host_says(std::string_view body) { return "(1,h1)" + std::string(bod
 
 const std::string start_banner = host_says("－－－－ ＰＫ”Ｚ”ＲＴ ＳＴＡＲＴ 2024-03-05 09:05:08－－－－"_sj);
 const std::string greeting = host_says("はよ～ん☆(代表挨拶中です)＞me"_sj);
-const std::string end_notice = std::string("－リアルタイム会議終了－"_sj);
+const std::string end_notice = testing::str("－リアルタイム会議終了－"_sj);
 
 TEST_F(Ceremonies, OpeningWithoutParticipant4PostsTwoLinesAndStartsTheClock) {
   set_room({host, skit_teller, moderator, 5});
@@ -63,7 +63,7 @@ TEST_F(Ceremonies, OpeningWithParticipant4PostsItsSceneInOrder) {
     const int b = m.pick(3);
     opening_ceremony(f.c);
     EXPECT_EQ(f.take_lines(), (Lines{start_banner, greeting, "(1,h4)B" + std::to_string(b),
-                                     host_says("P4＞h4"_sj), std::string("(1,h10) やめい ＞h4"_sj)}))
+                                     host_says("P4＞h4"_sj), testing::str("(1,h10) やめい ＞h4"_sj)}))
         << moderator_in;
     EXPECT_EQ(f.c.roster.penalty_level[4], 0);
   }
@@ -86,17 +86,17 @@ Lines expected_closing(Random random, const std::vector<int>& room) {
     const std::string speaker = "(1," + fixture_handle(i) + ")";
     const std::string body = "A" + std::to_string(m.pick(6));
     if (i == 3) {
-      post(speaker + std::string("それでは、今宵はこまでにいたしとうございます"_sj));
+      post(speaker + testing::str("それでは、今宵はこまでにいたしとうございます"_sj));
     } else if (i == 21) {
-      post(speaker + std::string("そんな怪しい気持ちで落ちるＲＴもあるもん。またね～＞ＡＬＬ"_sj));
+      post(speaker + testing::str("そんな怪しい気持ちで落ちるＲＴもあるもん。またね～＞ＡＬＬ"_sj));
     } else if (i == 29) {
-      post(speaker + "D" + std::to_string(m.pick(3)) + std::string("にきをつけてね～＞ＡＬＬ"_sj));
+      post(speaker + "D" + std::to_string(m.pick(3)) + testing::str("にきをつけてね～＞ＡＬＬ"_sj));
     } else if (m.pick(5) != 1) {
       post(speaker + body);
     }
   }
   out.push_back("");
-  out.push_back(std::string("/* 本日の参加者 */"_sj));
+  out.push_back(testing::str("/* 本日の参加者 */"_sj));
   out.push_back("");
   out.push_back("JOB CH  ID       HANDLE ");
   for (int i : room) {
@@ -147,7 +147,7 @@ TEST_F(Ceremonies, LeavePathSaysGoodbyeToTheUserAndEnds) {
   Mirror m{c.random};
   const int f = m.pick(5);
   EXPECT_EQ(end_of(leave_path), EndReason::program_end);
-  EXPECT_EQ(take_lines(), (Lines{"(1,me)F" + std::to_string(f) + std::string("＞ＡＬＬ"_sj),
+  EXPECT_EQ(take_lines(), (Lines{"(1,me)F" + std::to_string(f) + testing::str("＞ＡＬＬ"_sj),
                                  host_says("またねぇ☆(代表挨拶中です)＞me"_sj), end_notice}));
 }
 

@@ -16,6 +16,7 @@ using testing::Mirror;
 using testing::row_text;
 
 const std::string dashes(76, '-');
+constexpr std::string_view full_width_one = "１"_sj;
 
 // The number of participants init_roster lets in from this random state.
 int expected_head_count(Random random) {
@@ -37,20 +38,20 @@ struct SignOn : ::testing::Test, ConferenceFixture {
   // Rows 3 to 11: the banner and the channel status.
   std::vector<std::string> banner_and_status() const {
     return {dashes,
-            std::string("/E  でリアルタイム会議から抜けられます"_sj),
+            testing::str("/E  でリアルタイム会議から抜けられます"_sj),
             "",
-            std::string("/U  で会議室にいるメンバーの一覧を表示します"_sj),
-            std::string("/H   で操作の説明が出ます"_sj),
+            testing::str("/U  で会議室にいるメンバーの一覧を表示します"_sj),
+            testing::str("/H   で操作の説明が出ます"_sj),
             dashes,
             "",
-            std::string("リアルタイム会議ーステ－タスチャンネル (人数)"_sj),
+            testing::str("リアルタイム会議ーステ－タスチャンネル (人数)"_sj),
             "1(" + std::to_string(expected_head_count(c.random)) + ")"};
   }
 };
 
-const std::string prompt_row = std::string("チャンネル (1から1まで)"_sj) + ":";
-const std::string refusal = std::string("◆ 正しい番号を入力してください ◆"_sj);
-const std::string start_notice = std::string("－リアルタイム会議開始(終了:/E)－"_sj);
+const std::string prompt_row = testing::str("チャンネル (1から1まで)"_sj) + ":";
+const std::string refusal = testing::str("◆ 正しい番号を入力してください ◆"_sj);
+const std::string start_notice = testing::str("－リアルタイム会議開始(終了:/E)－"_sj);
 
 TEST_F(SignOn, LaysOutRows3To14AndLeavesTheCursorBelowTheNotice) {
   c.random.x = 1234567;
@@ -74,14 +75,14 @@ TEST_F(SignOn, RefusedAnswersLeaveOnePairOfRowsEach) {
   c.random.x = 42;
   auto want = banner_and_status();
   want.push_back(prompt_row + " 1");
-  for (const std::string& row : std::vector<std::string>{":01", ":", ":" + std::string("１"_sj)}) {
+  for (const std::string& row : std::vector<std::string>{":01", ":", ":" + std::string(full_width_one)}) {
     want.push_back(refusal);
     want.push_back(row);
   }
   want.push_back("");
   want.push_back(start_notice);
   platform.type_line("me");
-  for (std::string_view answer : std::vector<std::string_view>{" 1", "01", "", "１"_sj})
+  for (std::string_view answer : std::vector<std::string_view>{" 1", "01", "", full_width_one})
     platform.type_line(answer);
   sign_on(c);
   EXPECT_EQ(rows(3, 20), want);

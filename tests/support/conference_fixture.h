@@ -40,6 +40,11 @@ struct ConferenceFixture {
   EndReason enter(std::string_view line);
 };
 
+// A fixed text as a string. Going through a function keeps clang 14 from
+// crashing on a "…"_sj literal handed straight to a constructor.
+inline std::string str(std::string_view text) { return std::string(text); }
+inline constexpr std::string_view view(std::string_view text) { return text; }
+
 // Lines written as literals, for comparing with take_lines().
 std::vector<std::string> as_lines(std::initializer_list<std::string_view> lines);
 

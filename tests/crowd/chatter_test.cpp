@@ -102,10 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {ab_fail, any_draw(), chance_miss(3), chance_hit(3), absent, absent, chance_miss(2)},
                  7,
                  {}},
+        // After the grumble the printer draws, so later steps are not steered;
+        // the room alone makes them fail.
         DrawCase{"grumble",
                  {1},
-                 {ab_fail, any_draw(), chance_miss(3), chance_hit(3), pick(40, 1), pick(5, 4), absent,
-                  chance_miss(2)},
+                 {ab_fail, any_draw(), chance_miss(3), chance_hit(3), pick(40, 1), pick(5, 4)},
                  8,
                  {"(1,h1)G4"}},
         DrawCase{"moderator absent: no remark",

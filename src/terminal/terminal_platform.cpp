@@ -164,6 +164,9 @@ bool TerminalPlatform::take_break_key() {
 // Sleeps until the deadline, still reading keys. True when the break key was
 // pressed.
 bool TerminalPlatform::sleep_until(Clock::time_point deadline) {
+  // Nobody can see the screen or type any more (the terminal hung up while
+  // SIGHUP was ignored): end now rather than type out to nobody.
+  if (input_ended_ && output_lost_) throw ProgramEnded{EndReason::input_ended};
   for (;;) {
     if (take_break_key()) return true;
     if (Clock::now() >= deadline) return false;

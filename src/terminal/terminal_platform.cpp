@@ -62,11 +62,8 @@ bool TerminalPlatform::read_key(Key& key) {
       beep();
     }
     if (input_ended_) return false;
-    if (!decoder_pending(decoder_)) {
-      wait_for_input(std::nullopt);
-    } else if (!wait_for_input(Clock::now() + escape_timeout)) {
-      enqueue(decoder_timeout(decoder_));
-    }
+    wait_for_input(escape_deadline());
+    settle_escape();
   }
 }
 
@@ -140,6 +137,7 @@ void TerminalPlatform::read_input() {
     end_input();
     return;
   }
+  last_input_ = Clock::now();
   for (ssize_t i = 0; i < n; ++i) enqueue(decoder_feed(decoder_, buffer[i]));
 }
 
@@ -170,8 +168,20 @@ bool TerminalPlatform::sleep_until(Clock::time_point deadline) {
   for (;;) {
     if (take_break_key()) return true;
     if (Clock::now() >= deadline) return false;
-    wait_for_input(deadline);
+    wait_for_input(std::min(deadline, escape_deadline().value_or(deadline)));
+    settle_escape();
   }
+}
+
+// An unfinished escape sequence waits this long after the last byte came.
+std::optional<TerminalPlatform::Clock::time_point> TerminalPlatform::escape_deadline() const {
+  if (!decoder_pending(decoder_)) return std::nullopt;
+  return last_input_ + escape_timeout;
+}
+
+void TerminalPlatform::settle_escape() {
+  if (decoder_pending(decoder_) && Clock::now() >= last_input_ + escape_timeout)
+    enqueue(decoder_timeout(decoder_));
 }
 
 void TerminalPlatform::handle_signals() {

@@ -48,6 +48,8 @@ class TerminalPlatform final : public Platform {
   void enqueue(const KeyEvents& events);
   bool take_break_key();
   bool sleep_until(Clock::time_point deadline);
+  std::optional<Clock::time_point> escape_deadline() const;
+  void settle_escape();
   void handle_signals();
   void resume();
   void repaint();
@@ -59,6 +61,7 @@ class TerminalPlatform final : public Platform {
   KeyDecoder decoder_;
   Renderer renderer_;
   std::deque<KeyEvent> typeahead_;    // keys read but not yet asked for
+  Clock::time_point last_input_{};    // when the last bytes came, to time out a lone ESC
   bool input_ended_ = false;          // standard input closed: nothing more will come
   bool too_small_ = false;            // the terminal shrank below 80 x 25: the screen waits
   bool output_lost_ = false;          // the terminal is gone: stop writing

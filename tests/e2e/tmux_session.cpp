@@ -1,0 +1,255 @@
+#include "e2e/tmux_session.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace rtconf::e2e {
+
+namespace {
+
+constexpr Duration poll_interval = 40ms;
+
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+
+// Runs argv without a shell (no quoting to get wrong). Its output goes to a
+// file rather than a pipe: the tmux server that the first command forks
+// would hold a pipe open for as long as it lives.
+CommandResult run_command(const std::vector<std::string>& args, const std::string& output_file) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  CommandResult result;
+  if (spawned != 0) return result;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  std::ifstream in(output_file, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  result.output = content.str();
+  return result;
+}
+
+// A word for the shell, quoted so that nothing in it is special.
+std::string shell_quote(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string make_directory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "rtconf-e2e-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a scratch directory";
+  return pattern;
+}
+
+std::vector<std::string> split_lines(const std::string& text, int rows) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line.erase(line.find_last_not_of(' ') + 1));
+  lines.resize(static_cast<std::size_t>(rows));
+  return lines;
+}
+
+}  // namespace
+
+bool tmux_available() { return run_command({"tmux", "-V"}, "/dev/null").status == 0; }
+
+TmuxSession::TmuxSession(const Launch& launch) : dir_(make_directory()), socket_(dir_ + "/tmux.sock") {
+  // The server takes its idea of UTF-8 from the first client's locale; the
+  // pane inherits the same environment.
+  setenv("LC_ALL", "C.UTF-8", 1);
+  unsetenv("TMUX");
+  const std::string size[] = {"-x", std::to_string(launch.columns), "-y", std::to_string(launch.rows)};
+  std::string input_tty;
+  if (launch.input_from_second_window) {
+    tmux({"new-session", "-d", "-s", "e2e", "-n", "input", size[0], size[1], size[2], size[3],
+          "exec sleep 600"});
+    input_tty = tmux({"display-message", "-p", "-t", "e2e:input", "#{pane_tty}"});
+    input_tty.erase(input_tty.find_last_not_of('\n') + 1);
+  }
+  write_wrapper(launch, input_tty);
+  const std::string command = "exec sh " + shell_quote(dir_ + "/run.sh");
+  if (launch.input_from_second_window)
+    tmux({"new-window", "-d", "-t", "e2e:", "-n", "main", command});
+  else
+    tmux({"new-session", "-d", "-s", "e2e", "-n", "main", size[0], size[1], size[2], size[3], command});
+  tmux({"pipe-pane", "-O", "-t", "e2e:main", "exec cat >> " + shell_quote(dir_ + "/output")});
+  std::ofstream(dir_ + "/go").put('\n');
+}
+
+TmuxSession::~TmuxSession() {
+  tmux({"kill-server"}, true);
+  if (::testing::Test::HasFailure()) {
+    std::cerr << "e2e scratch kept for inspection: " << dir_ << '\n';
+    return;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+// The wrapper waits for the go file so that pipe-pane sees all the output,
+// runs rtconf with SIGHUP at its default action (the shell itself ignores
+// it, to live on and record the status of a hung-up program), then prints
+// the marker and reads the terminal until it goes away.
+void TmuxSession::write_wrapper(const Launch& launch, const std::string& input_tty) const {
+  std::string redirections = launch.redirections;
+  if (!input_tty.empty()) redirections += " < " + shell_quote(input_tty);
+  std::ofstream script(dir_ + "/run.sh");
+  script << "cd " << shell_quote(dir_) << " || exit 1\n"
+         << "ulimit -c 0\n"
+         << "until [ -e go ]; do sleep 0.02; done\n"
+         << "stty -g < /dev/tty > before\n"
+         << "trap '' HUP\n"
+         << "( trap - HUP; exec sh -c 'echo $$ > pid.tmp && mv pid.tmp pid && exec \"$0\"' "
+         << shell_quote(RTCONF_PATH) << redirections << " )\n"
+         << "rc=$?\n"
+         << "stty -g < /dev/tty > after 2>/dev/null\n"
+         << "echo $rc > status.tmp && mv status.tmp status\n"
+         << "printf '%s' " << shell_quote(std::string(end_marker)) << "\n"
+         << "trap - HUP\n"
+         << "exec cat > /dev/null\n";
+}
+
+std::string TmuxSession::tmux(std::vector<std::string> args, bool may_fail) {
+  args.insert(args.begin(), {"tmux", "-S", socket_, "-f", "/dev/null"});
+  CommandResult result = run_command(args, dir_ + "/command.out");
+  if (result.status != 0 && !may_fail) ADD_FAILURE() << "tmux " << args[5] << " failed";
+  return result.output;
+}
+
+std::string TmuxSession::read_file(const std::string& name) const {
+  std::ifstream in(dir_ + "/" + name, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void TmuxSession::type(std::string_view text) {
+  tmux({"send-keys", "-t", "e2e:main", "-l", std::string(text)});
+}
+
+void TmuxSession::press(std::string_view key) { tmux({"send-keys", "-t", "e2e:main", std::string(key)}); }
+
+void TmuxSession::send_bytes(std::string_view bytes) {
+  std::vector<std::string> args = {"send-keys", "-t", "e2e:main", "-H"};
+  char hex[3];
+  for (unsigned char b : bytes) {
+    std::snprintf(hex, sizeof hex, "%02x", b);
+    args.emplace_back(hex);
+  }
+  tmux(args);
+}
+
+std::vector<std::string> TmuxSession::screen() {
+  const int rows = std::stoi("0" + pane_format("#{pane_height}"));
+  return split_lines(tmux({"capture-pane", "-p", "-t", "e2e:main"}), rows);
+}
+
+std::string TmuxSession::screen_with_attributes() {
+  return tmux({"capture-pane", "-p", "-e", "-N", "-t", "e2e:main"});
+}
+
+std::string TmuxSession::pane_format(std::string_view format) {
+  std::string value = tmux({"display-message", "-p", "-t", "e2e:main", std::string(format)}, true);
+  return value.erase(value.find_last_not_of('\n') + 1);
+}
+
+bool TmuxSession::wait_for(const std::function<bool()>& done, Duration bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(poll_interval);
+  }
+  return true;
+}
+
+bool TmuxSession::wait_for_text(std::string_view text, Duration bound) {
+  return wait_for(
+      [&] {
+        for (const std::string& line : screen())
+          if (line.find(text) != std::string::npos) return true;
+        return false;
+      },
+      bound);
+}
+
+bool TmuxSession::wait_until_still(Duration quiet, Duration bound) {
+  std::vector<std::string> last = screen();
+  auto still_since = std::chrono::steady_clock::now();
+  return wait_for(
+      [&] {
+        std::vector<std::string> now = screen();
+        if (now != last) {
+          last = now;
+          still_since = std::chrono::steady_clock::now();
+        }
+        return std::chrono::steady_clock::now() - still_since >= quiet;
+      },
+      bound);
+}
+
+int TmuxSession::program_pid() {
+  const std::string pid = read_file("pid");
+  return pid.empty() ? 0 : std::atoi(pid.c_str());
+}
+
+bool TmuxSession::program_running() {
+  const int pid = program_pid();
+  if (pid <= 0) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string fields;
+  if (!std::getline(stat, fields)) return false;
+  const std::size_t after_name = fields.rfind(')');
+  return after_name != std::string::npos && fields.size() > after_name + 2 && fields[after_name + 2] != 'Z';
+}
+
+std::optional<int> TmuxSession::exit_status() {
+  const std::string status = read_file("status");
+  if (status.empty()) return std::nullopt;
+  return std::atoi(status.c_str());
+}
+
+bool TmuxSession::wait_for_exit(Duration bound) {
+  return wait_for([&] { return exit_status().has_value(); }, bound);
+}
+
+bool TmuxSession::wait_for_end_marker(Duration bound) {
+  return wait_for([&] { return output_bytes().find(end_marker) != std::string::npos; }, bound);
+}
+
+void TmuxSession::resize(int columns, int rows) {
+  tmux({"resize-window", "-t", "e2e:main", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+void TmuxSession::kill_pane() { tmux({"kill-pane", "-t", "e2e:main"}); }
+
+void TmuxSession::kill_second_window() { tmux({"kill-window", "-t", "e2e:input"}); }
+
+}  // namespace rtconf::e2e

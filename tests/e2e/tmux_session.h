@@ -1,0 +1,104 @@
+#pragma once
+// A private tmux server with one pane, for driving the real program as a
+// user would: type into the pane, read the screen back, watch the process.
+// Every wait polls with a bound instead of sleeping a fixed time.
+
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rtconf::e2e {
+
+using namespace std::chrono_literals;
+using Duration = std::chrono::milliseconds;
+
+// The program types about 30 ms a character: sign-on alone takes some ten
+// seconds, so waits for typed text get a generous bound.
+constexpr Duration typing_bound = 40s;
+constexpr Duration quick_bound = 10s;
+
+bool tmux_available();
+
+// How rtconf is started inside the pane.
+struct Launch {
+  std::string redirections;  // added to its command line: " < /dev/null", " > out"
+  int columns = 80;
+  int rows = 25;
+  // Read the keyboard from the terminal of a second window, which the test
+  // can hang up while the program's own screen stays (standard input closed).
+  bool input_from_second_window = false;
+};
+
+class TmuxSession {
+ public:
+  // Starts a server and a pane running rtconf through a small wrapper script
+  // that records the terminal settings before and after, the program's pid
+  // and its exit status, then prints an end marker and idles.
+  explicit TmuxSession(const Launch& launch = {});
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Literal text (UTF-8), a tmux key name ("Enter", "C-c"), raw bytes.
+  void type(std::string_view text);
+  void press(std::string_view key);
+  void send_bytes(std::string_view bytes);
+  void type_line(std::string_view text) {
+    type(text);
+    press("Enter");
+  }
+
+  // The rows of the pane as tmux shows them, trailing blanks removed.
+  std::vector<std::string> screen();
+  std::string row(int row) { return screen().at(static_cast<std::size_t>(row - 1)); }
+  // The pane with its attributes as escape sequences (capture-pane -e -N).
+  std::string screen_with_attributes();
+  // A tmux format of the pane ("#{cursor_flag}").
+  std::string pane_format(std::string_view format);
+
+  bool wait_for(const std::function<bool()>& done, Duration bound = typing_bound);
+  // Waits until some row contains `text`.
+  bool wait_for_text(std::string_view text, Duration bound = typing_bound);
+  // Waits until the screen stops changing for `quiet`.
+  bool wait_until_still(Duration quiet, Duration bound = typing_bound);
+
+  // The program's pid, once the wrapper has recorded it (0 before).
+  int program_pid();
+  bool program_running();
+  // Exit status as the shell saw it (128 + signal for a signal).
+  std::optional<int> exit_status();
+  bool wait_for_exit(Duration bound = typing_bound);
+  // The wrapper printed its marker: the program has ended and the shell has
+  // recorded everything.
+  bool wait_for_end_marker(Duration bound = quick_bound);
+
+  std::string stty_before() { return read_file("before"); }
+  std::string stty_after() { return read_file("after"); }
+  // Bytes written to the pane so far (pipe-pane), for bells and stray output.
+  std::string output_bytes() { return read_file("output"); }
+
+  void resize(int columns, int rows);
+  void kill_pane();
+  // Hangs up the terminal of the second window (input_from_second_window);
+  // keys for the program go there too.
+  void kill_second_window();
+
+ private:
+  // Runs a tmux command on our server and returns its output; a failure is
+  // a test failure unless `may_fail`.
+  std::string tmux(std::vector<std::string> args, bool may_fail = false);
+  std::string read_file(const std::string& name) const;
+  void write_wrapper(const Launch& launch, const std::string& input_tty) const;
+
+  std::string dir_;
+  std::string socket_;
+};
+
+// The end marker the wrapper prints after the program has gone.
+inline constexpr std::string_view end_marker = "[rtconf-ended]";
+
+}  // namespace rtconf::e2e

@@ -74,6 +74,14 @@ void console_put_char(Console& console, std::string_view character) {
   console.column += width;
 }
 
+void console_put_text(Console& console, std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto len = static_cast<std::size_t>(char_length_at(text, pos));
+    console_put_char(console, text.substr(pos, len));
+    pos += len;
+  }
+}
+
 void console_clear(Console& console) {
   for (int row = 1; row <= scroll_bottom; ++row) blank_row(console, row);
   console.ruled_rows.reset();
@@ -97,20 +105,12 @@ void console_locate(Console& console, int row, int column) {
 }
 
 void console_write(Console& console, std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const auto len = static_cast<std::size_t>(char_length_at(text, pos));
-    console_put_char(console, text.substr(pos, len));
-    pos += len;
-  }
+  console_put_text(console, text);
   console_present(console);
 }
 
 void console_write_line(Console& console, std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const auto len = static_cast<std::size_t>(char_length_at(text, pos));
-    console_put_char(console, text.substr(pos, len));
-    pos += len;
-  }
+  console_put_text(console, text);
   console_line_advance(console);
   console_present(console);
 }

@@ -46,6 +46,7 @@ void console_scroll_up(Console& console);
 // Lower-level pieces for the line input: change the model without showing
 // it, then show everything at once.
 void console_put_char(Console& console, std::string_view character);
+void console_put_text(Console& console, std::string_view text);
 void console_line_advance(Console& console);
 void console_present(Console& console);
 

@@ -44,14 +44,6 @@ std::size_t previous_boundary(const Text& line, std::size_t pos) {
   return previous;
 }
 
-void write_chars(Console& console, std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const auto len = static_cast<std::size_t>(char_length_at(text, at));
-    console_put_char(console, text.substr(at, len));
-    at += len;
-  }
-}
-
 // Redraws the line from where the input began: blanks over what was shown
 // before, then the line. The model changes first and is shown once, so the
 // terminal sees only the cells that really changed.
@@ -66,7 +58,7 @@ void display(LineEditor& ed) {
   for (long i = start; i < old_end; ++i) console_put_char(console, " ");
   console.row = current_start_row(ed);
   console.column = ed.start_column;
-  write_chars(console, ed.line);
+  console_put_text(console, ed.line);
   ed.shown_end = end_index(console) + static_cast<long>(scrolled_since(ed)) * screen_columns;
   console_present(console);
 }

@@ -11,13 +11,20 @@ void append_number(std::string& out, int n) { out += std::to_string(n); }
 
 void set_underline(Renderer& r, bool on) {
   if (r.underline == on) return;
-  r.out += on ? "\x1b[4m" : "\x1b[24m";
+  r.out += on ? "\x1b[4m" : "\x1b[m";  // underline is the only attribute we set
   r.underline = on;
 }
 
 // Writes a move only when the cursor is not already there.
 void move_to(Renderer& r, int row, int column) {
   if (r.cursor_row == row && r.cursor_column == column) return;
+  // One row down in the same column is a line feed: output processing is
+  // off, and above the bottom of the scrolling region it does not scroll.
+  if (r.cursor_row + 1 == row && r.cursor_column == column && row <= scroll_bottom) {
+    r.out += '\n';
+    r.cursor_row = row;
+    return;
+  }
   r.out += "\x1b[";
   if (r.cursor_row != row) {
     append_number(r.out, row);
@@ -46,24 +53,21 @@ void forget_screen(Renderer& r) {
   r.underline = false;
 }
 
-ShownRow desired_row(const Console& console, int row) {
-  ShownRow out;
+// The cell as the terminal should show `column` of `row`. Only the cells
+// that changed are looked at, so typing one character costs one or two.
+ShownCell desired_cell(const Console& console, int row, int column) {
   const bool underline = console.ruled_rows[row - 1];
-  for (int c = 1; c <= screen_columns; ++c) {
-    const Cell& cell = console.cells.at(row, c);
-    out[c - 1].underline = underline;
-    if (cell.kind == CellKind::lead_half && c < screen_columns &&
-        console.cells.at(row, c + 1).kind == CellKind::trail_half) {
-      out[c - 1].cell = Cell{cell.lead, cell.trail, CellKind::lead_half};
-      out[c] = ShownCell{Cell{cell.lead, cell.trail, CellKind::trail_half}, underline};
-      ++c;
-    } else if (cell.kind == CellKind::single) {
-      out[c - 1].cell = Cell{cell.lead, 0, CellKind::single};
-    } else {
-      out[c - 1].cell = Cell{'?', 0, CellKind::single};
-    }
+  const Cell& cell = console.cells.at(row, column);
+  if (cell.kind == CellKind::lead_half && column < screen_columns &&
+      console.cells.at(row, column + 1).kind == CellKind::trail_half)
+    return ShownCell{Cell{cell.lead, cell.trail, CellKind::lead_half}, underline};
+  if (cell.kind == CellKind::trail_half && column > 1) {
+    const Cell& lead = console.cells.at(row, column - 1);
+    if (lead.kind == CellKind::lead_half)
+      return ShownCell{Cell{lead.lead, lead.trail, CellKind::trail_half}, underline};
   }
-  return out;
+  if (cell.kind == CellKind::single) return ShownCell{Cell{cell.lead, 0, CellKind::single}, underline};
+  return ShownCell{Cell{'?', 0, CellKind::single}, underline};
 }
 
 void write_double(Renderer& r, int column, const Cell& cell) {
@@ -82,39 +86,44 @@ void write_double(Renderer& r, int column, const Cell& cell) {
   r.cursor_column = 0;
 }
 
-// Writes the character that starts at `column`; returns its width.
-int write_unit(Renderer& r, int row, int column, const ShownRow& desired) {
-  const ShownCell& first = desired[column - 1];
+// Writes the character that starts at `column` (`second`: its right half).
+void write_unit(Renderer& r, int row, int column, const ShownCell& first, const ShownCell& second) {
   set_underline(r, first.underline);
   move_to(r, row, column);
   ShownRow& shown = r.shown[row - 1];
   if (first.cell.kind == CellKind::lead_half) {
     write_double(r, column, first.cell);
     shown[column - 1] = first;
-    shown[column] = desired[column];
-    return 2;
+    shown[column] = second;
+    return;
   }
   r.out += single_glyph(r.glyphs, first.cell.lead).text();
   advance(r, 1);
   shown[column - 1] = first;
-  return 1;
 }
 
-void update_row(Renderer& r, const Console& console, int row) {
-  const ShownRow desired = desired_row(console, row);
+// Writes what differs in columns first..last, widened to whole characters.
+void update_span(Renderer& r, const Console& console, int row, int first, int last) {
   const ShownRow& shown = r.shown[row - 1];
-  for (int c = 1; c <= screen_columns;) {
-    const int width = desired[c - 1].cell.kind == CellKind::lead_half ? 2 : 1;
-    const bool differs = desired[c - 1] != shown[c - 1] || (width == 2 && desired[c] != shown[c]);
-    c += differs ? write_unit(r, row, c, desired) : width;
+  int c = first;
+  if (c > 1 && desired_cell(console, row, c).cell.kind == CellKind::trail_half) --c;
+  while (c <= last) {
+    const ShownCell lead = desired_cell(console, row, c);
+    const int width = lead.cell.kind == CellKind::lead_half ? 2 : 1;
+    const ShownCell trail = width == 2 ? desired_cell(console, row, c + 1) : ShownCell{};
+    if (lead != shown[c - 1] || (width == 2 && trail != shown[c])) write_unit(r, row, c, lead, trail);
+    c += width;
   }
 }
 
+void update_row(Renderer& r, const Console& console, int row) {
+  update_span(r, console, row, 1, screen_columns);
+}
+
+// A shown row is underlined all along or not at all: a rule changes the whole
+// row, and a scroll moves whole rows.
 bool rule_differs(const Renderer& r, const Console& console, int row) {
-  const bool underline = console.ruled_rows[row - 1];
-  const ShownRow& shown = r.shown[row - 1];
-  return std::any_of(shown.begin(), shown.end(),
-                     [&](const ShownCell& s) { return s.underline != underline; });
+  return r.shown[row - 1][0].underline != console.ruled_rows[row - 1];
 }
 
 // A line feed at the bottom of the scrolling region works on every
@@ -135,8 +144,11 @@ void clear(Renderer& r) {
   forget_screen(r);
 }
 
+// A move draws nothing, so the underline may stay on while the cursor rests
+// on a ruled row: turning it off after every character typed there tripled
+// the bytes of the row.
 void place_cursor(Renderer& r, const Console& console) {
-  set_underline(r, false);
+  set_underline(r, r.underline && console.ruled_rows[console.row - 1]);
   // A waiting cursor stays in column 80 until the next character moves it on.
   move_to(r, console.row, console_waiting(console) ? screen_columns : console.column);
 }
@@ -160,9 +172,13 @@ void render_changes(Renderer& renderer, const Console& console) {
   if (damage.scrolls > 0) scroll(renderer, damage.scrolls);
   // After a scroll the underlined rows have moved with the text: the rows
   // whose rule no longer matches are written again.
-  for (int row = 1; row <= screen_rows; ++row)
-    if (damage.rows[row - 1].any() || rule_differs(renderer, console, row))
+  for (int row = 1; row <= screen_rows; ++row) {
+    const RowDamage& span = damage.rows[row - 1];
+    if (rule_differs(renderer, console, row))
       update_row(renderer, console, row);
+    else if (span.any())
+      update_span(renderer, console, row, span.first, span.last);
+  }
   place_cursor(renderer, console);
 }
 

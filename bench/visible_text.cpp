@@ -1,4 +1,4 @@
-#include "pty/visible_text.h"
+#include "visible_text.h"
 
 namespace rtconf::bench {
 

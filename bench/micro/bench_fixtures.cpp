@@ -32,6 +32,15 @@ long print_sample_lines(Console& console, Transcript& transcript, Random& random
   return printed;
 }
 
+std::string fifty_line_scenario() {
+  std::string s = "start 2024-05-17 21:00:00.00\nline ベンチ\nline 1\n";
+  for (int i = 1; i <= 50; ++i) {
+    s += "line こんばんは、" + std::to_string(i) + "回目の発言です\n";
+    s += "advance 18.5\n";
+  }
+  return s;
+}
+
 void report_allocations(benchmark::State& state, std::uint64_t before, long characters) {
   const double allocations = static_cast<double>(allocations_so_far() - before);
   state.counters["allocs_per_char"] = characters > 0 ? allocations / static_cast<double>(characters) : 0;

@@ -26,6 +26,10 @@ long print_sample_lines(Console& console, Transcript& transcript, Random& random
 // Sets the allocations-per-character counter from a count taken before the loop.
 void report_allocations(benchmark::State& state, std::uint64_t before, long characters);
 
+// Fifty chat lines 18.5 seconds apart: the time runs out near the end and
+// the closing ceremony follows, so a run covers a conference end to end.
+std::string fifty_line_scenario();
+
 // The real renderer on a memory sink: what a terminal would be sent.
 class RenderSinkPlatform final : public Platform {
  public:

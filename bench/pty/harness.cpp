@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "pty/proc_stats.h"
 #include "pty/pty_session.h"
-#include "pty/visible_text.h"
+#include "visible_text.h"
 
 namespace rtconf::bench {
 
@@ -115,6 +116,7 @@ SessionFigures run_session(const std::string& rtconf_path, int chat_lines, doubl
   const std::size_t visible = visible_bytes(s.output);
   f.bytes_per_visible = visible > 0 ? static_cast<double>(s.output.size()) / static_cast<double>(visible) : 0;
   f.ok = ran && f.error.empty();
+  f.output = std::move(s.output);
   return f;
 }
 

@@ -19,6 +19,7 @@ struct SessionFigures {
   std::size_t line_feeds = 0;  // the renderer scrolls with line feeds
   long peak_rss_kib = 0;       // VmHWM of the program's own image
   long maxrss_kib = 0;         // wait4's ru_maxrss (includes the forked harness)
+  std::string output;          // everything the program wrote, for a closer look
 };
 
 SessionFigures run_session(const std::string& rtconf_path, int chat_lines, double idle_seconds);

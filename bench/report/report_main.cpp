@@ -22,8 +22,9 @@ struct Options {
   bool smoke = false;
   std::string rtconf_path;
   int sessions = 3;  // run side by side: each one is mostly asleep
-  int chat_lines = 3;
+  int chat_lines = 4;
   int startup_runs = 9;
+  std::string save_output;  // where to keep one session's terminal output
 };
 
 double median(std::vector<double> v) {
@@ -74,6 +75,11 @@ void add_micro_rows(std::vector<TableRow>& rows, const std::map<std::string, Mic
   rows.push_back({"  renderer bytes per character",
                   format_number(counter(m, "BM_RendererCharacter", "bytes_per_char"), 2), "",
                   "characters (UTF-8: 3 bytes a kanji)", true});
+  rows.push_back({"whole conference through the real renderer",
+                  format_number(real_ns(m, "BM_RenderedConference") / 1e6, 2) + " ms", "", "", true});
+  const double rendered_ratio = counter(m, "BM_RenderedConference", "bytes_per_visible");
+  rows.push_back({"  its terminal bytes per visible byte", format_number(rendered_ratio, 3), "<= 1.25",
+                  "bytes left without escapes", rendered_ratio > 0 && rendered_ratio <= 1.25});
   rows.push_back({"console_read_line, per key", format_number(ns_per_item(m, "BM_ReadLineKey"), 0) + " ns",
                   "", "", true});
   rows.push_back({"phrase store load (start-up)",
@@ -121,13 +127,16 @@ bool parse_options(int argc, char** argv, Options& o) {
       o.smoke = true;
     } else if (a == "--rtconf" && i + 1 < argc) {
       o.rtconf_path = argv[++i];
+    } else if (a == "--save-output" && i + 1 < argc) {
+      o.save_output = argv[++i];
     } else if (a == "--sessions" && i + 1 < argc) {
       o.sessions = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--chat-lines" && i + 1 < argc) {
       o.chat_lines = std::max(1, std::atoi(argv[++i]));
     } else {
       std::fprintf(stderr,
-                   "usage: rtconf-bench-report [--smoke] [--rtconf PATH] [--sessions N] [--chat-lines N]\n");
+                   "usage: rtconf-bench-report [--smoke] [--rtconf PATH] [--sessions N] [--chat-lines N] "
+                   "[--save-output FILE]\n");
       return false;
     }
   }
@@ -149,12 +158,19 @@ std::vector<SessionFigures> run_sessions(const Options& o, std::string& error) {
   return runs;
 }
 
+void save_output(const std::string& path, const std::string& output) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr || std::fwrite(output.data(), 1, output.size(), f) != output.size())
+    std::fprintf(stderr, "rtconf-bench-report: cannot write %s\n", path.c_str());
+  if (f != nullptr) std::fclose(f);
+}
+
 int run(const Options& o) {
   std::vector<TableRow> rows;
   std::fprintf(stderr, "micro-benchmarks...\n");
   add_micro_rows(rows, run_micro_benchmarks(o.smoke, 5));
   if (o.rtconf_path.empty()) {
-    print_table(rows, std::thread::hardware_concurrency(), "no rtconf binary: pty figures skipped");
+    print_table(rows, std::thread::hardware_concurrency(), "no rtconf binary: pty figures skipped", !o.smoke);
     return 0;
   }
   std::fprintf(stderr, "start-up under a pty...\n");
@@ -176,8 +192,9 @@ int run(const Options& o) {
       return 1;
     }
     add_session_rows(rows, runs);
+    if (!o.save_output.empty()) save_output(o.save_output, runs.front().output);
   }
-  print_table(rows, std::thread::hardware_concurrency(), note);
+  print_table(rows, std::thread::hardware_concurrency(), note, !o.smoke);
   return 0;
 }
 

@@ -8,8 +8,8 @@ namespace rtconf::bench {
 
 namespace {
 
-std::string verdict(const TableRow& row) {
-  if (row.goal.empty()) return "";
+std::string verdict(const TableRow& row, bool judge) {
+  if (row.goal.empty() || !judge) return "";
   return row.met ? "ok" : "MISSED";
 }
 
@@ -21,12 +21,12 @@ std::string format_number(double value, int decimals) {
   return buffer;
 }
 
-void print_table(const std::vector<TableRow>& rows, unsigned cores, const std::string& note) {
+void print_table(const std::vector<TableRow>& rows, unsigned cores, const std::string& note, bool judge) {
   const std::array<std::string, 5> head = {"figure", "value", "goal", "", "baseline (ratio to)"};
   std::array<std::size_t, 5> width{};
   for (std::size_t i = 0; i < head.size(); ++i) width[i] = head[i].size();
   for (const TableRow& r : rows) {
-    const std::array<std::string, 5> cells = {r.figure, r.value, r.goal, verdict(r), r.baseline};
+    const std::array<std::string, 5> cells = {r.figure, r.value, r.goal, verdict(r, judge), r.baseline};
     for (std::size_t i = 0; i < cells.size(); ++i) width[i] = std::max(width[i], cells[i].size());
   }
   auto print_row = [&](const std::array<std::string, 5>& cells) {
@@ -38,7 +38,7 @@ void print_table(const std::vector<TableRow>& rows, unsigned cores, const std::s
   std::size_t total = 8;
   for (std::size_t w : width) total += w;
   std::printf("%s\n", std::string(total + 12, '-').c_str());
-  for (const TableRow& r : rows) print_row({r.figure, r.value, r.goal, verdict(r), r.baseline});
+  for (const TableRow& r : rows) print_row({r.figure, r.value, r.goal, verdict(r, judge), r.baseline});
   std::printf("\nmachine: %u cores%s%s\n", cores, note.empty() ? "" : "; ", note.c_str());
 }
 

@@ -17,6 +17,7 @@ struct TableRow {
 std::string format_number(double value, int decimals);
 
 // The table with a verdict column, then the machine's core count.
-void print_table(const std::vector<TableRow>& rows, unsigned cores, const std::string& note);
+// `judge`: show whether each goal was met (not in a smoke run).
+void print_table(const std::vector<TableRow>& rows, unsigned cores, const std::string& note, bool judge);
 
 }  // namespace rtconf::bench

@@ -117,18 +117,20 @@ TmuxSession::~TmuxSession() {
 // The wrapper waits for the go file so that pipe-pane sees all the output,
 // runs rtconf with SIGHUP at its default action (the shell itself ignores
 // it, to live on and record the status of a hung-up program), then prints
-// the marker and reads the terminal until it goes away.
+// the marker and reads the terminal until it goes away. The shell's own
+// report of a signal ("Terminated") goes nowhere: it is not the program's.
 void TmuxSession::write_wrapper(const Launch& launch, const std::string& input_tty) const {
   std::string redirections = launch.redirections;
   if (!input_tty.empty()) redirections += " < " + shell_quote(input_tty);
   std::ofstream script(dir_ + "/run.sh");
   script << "cd " << shell_quote(dir_) << " || exit 1\n"
          << "ulimit -c 0\n"
+         << "exec 3>&2 2>/dev/null\n"
          << "until [ -e go ]; do sleep 0.02; done\n"
          << "stty -g < /dev/tty > before\n"
          << "trap '' HUP\n"
          << "( trap - HUP; exec sh -c 'echo $$ > pid.tmp && mv pid.tmp pid && exec \"$0\"' "
-         << shell_quote(RTCONF_PATH) << redirections << " )\n"
+         << shell_quote(RTCONF_PATH) << " 2>&3 3>&-" << redirections << " )\n"
          << "rc=$?\n"
          << "stty -g < /dev/tty > after 2>/dev/null\n"
          << "echo $rc > status.tmp && mv status.tmp status\n"

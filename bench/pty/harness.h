@@ -18,7 +18,7 @@ struct SessionFigures {
   std::size_t output_bytes = 0;
   std::size_t line_feeds = 0;  // the renderer scrolls with line feeds
   long peak_rss_kib = 0;       // VmHWM of the program's own image
-  long maxrss_kib = 0;         // wait4's ru_maxrss (includes the forked harness)
+  long maxrss_kib = 0;         // wait4's ru_maxrss
   std::string output;          // everything the program wrote, for a closer look
 };
 

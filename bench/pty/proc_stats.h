@@ -12,8 +12,8 @@ namespace rtconf::bench {
 std::int64_t process_cpu_ns(pid_t pid);
 
 // The peak resident set of the process's current image in KiB (VmHWM), -1
-// when unknown. Unlike the rusage of wait4, it does not include the pages
-// the child inherited from the harness before its exec.
+// when unknown: a check on wait4's figure, which Linux may also fold the
+// forked harness's pages into.
 long process_peak_rss_kib(pid_t pid);
 
 }  // namespace rtconf::bench

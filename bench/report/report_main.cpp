@@ -105,10 +105,9 @@ void add_session_rows(std::vector<TableRow>& rows, const std::vector<SessionFigu
   rows.push_back({"terminal bytes per visible byte", format_number(ratio, 3), "<= 1.25",
                   "bytes left without escapes (" + format_number(feeds, 0) + " line feeds)",
                   ratio > 0 && ratio <= 1.25});
-  rows.push_back({"peak resident memory (VmHWM)", format_number(peak / 1024, 2) + " MiB", "< 4 MiB", "",
-                  peak > 0 && peak < 4096});
-  rows.push_back({"  wait4 ru_maxrss", format_number(maxrss / 1024, 2) + " MiB", "",
-                  "includes the harness's pages forked before exec", true});
+  rows.push_back({"peak resident memory (wait4 ru_maxrss)", format_number(maxrss / 1024, 2) + " MiB",
+                  "< 4 MiB", "", maxrss > 0 && maxrss < 4096});
+  rows.push_back({"  VmHWM just before the end", format_number(peak / 1024, 2) + " MiB", "", "", true});
 }
 
 void add_startup_rows(std::vector<TableRow>& rows, const StartupFigures& f) {
@@ -158,6 +157,15 @@ std::vector<SessionFigures> run_sessions(const Options& o, std::string& error) {
   return runs;
 }
 
+// A case that failed (SkipWithError) reports nothing; the table must not
+// show it as zero.
+std::string missing_case(const std::map<std::string, MicroResult>& m) {
+  for (const char* name : {"BM_TranscriptCharacter", "BM_RendererCharacter", "BM_ReadLineKey",
+                           "BM_PhraseStoreLoad", "BM_WholeConference", "BM_RenderedConference"})
+    if (m.find(name) == m.end()) return name;
+  return {};
+}
+
 void save_output(const std::string& path, const std::string& output) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr || std::fwrite(output.data(), 1, output.size(), f) != output.size())
@@ -168,7 +176,12 @@ void save_output(const std::string& path, const std::string& output) {
 int run(const Options& o) {
   std::vector<TableRow> rows;
   std::fprintf(stderr, "micro-benchmarks...\n");
-  add_micro_rows(rows, run_micro_benchmarks(o.smoke, 5));
+  const std::map<std::string, MicroResult> micro = run_micro_benchmarks(o.smoke, 5);
+  if (const std::string missing = missing_case(micro); !missing.empty()) {
+    std::fprintf(stderr, "rtconf-bench-report: %s gave no result\n", missing.c_str());
+    return 1;
+  }
+  add_micro_rows(rows, micro);
   if (o.rtconf_path.empty()) {
     print_table(rows, std::thread::hardware_concurrency(), "no rtconf binary: pty figures skipped", !o.smoke);
     return 0;
@@ -182,7 +195,17 @@ int run(const Options& o) {
   add_startup_rows(rows, startup);
   std::string note =
       o.smoke ? "smoke run: not a measurement" : "medians of " + std::to_string(o.sessions) + " sessions";
-  if (!o.smoke) {
+  if (o.smoke) {
+    // Sign-on, a moment of waiting and the break key: the whole harness
+    // once, without the minutes of a conference.
+    std::fprintf(stderr, "a sign-on under a pty...\n");
+    const SessionFigures f = run_session(o.rtconf_path, 0, 0.2);
+    if (!f.ok) {
+      std::fprintf(stderr, "rtconf-bench-report: session: %s\n", f.error.c_str());
+      return 1;
+    }
+    add_session_rows(rows, {f});
+  } else {
     std::fprintf(stderr, "%d sessions of %d chat lines under a pty (a few minutes)...\n", o.sessions,
                  o.chat_lines);
     std::string error;

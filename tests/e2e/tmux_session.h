@@ -87,6 +87,9 @@ class TmuxSession {
   // keys for the program go there too.
   void kill_second_window();
 
+  // The scratch directory the pane's shell runs in.
+  const std::string& directory() const { return dir_; }
+
  private:
   // Runs a tmux command on our server and returns its output; a failure is
   // a test failure unless `may_fail`.

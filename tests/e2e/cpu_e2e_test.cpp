@@ -1,0 +1,67 @@
+// Nothing spins: the CPU time the kernel charged to the process (utime +
+// stime in /proc/<pid>/stat, in clock ticks) over a stretch of real time,
+// waiting for a line and while the crowd types.
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "e2e/e2e_test.h"
+
+namespace rtconf::e2e {
+namespace {
+
+long cpu_ticks(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // Fields after the command name; utime and stime are the 14th and 15th.
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+// The ticks charged over `span`, reported for the record.
+long ticks_over(TmuxSession& pane, std::chrono::seconds span, const char* what) {
+  const long before = cpu_ticks(pane.program_pid());
+  std::this_thread::sleep_for(span);
+  const long used = cpu_ticks(pane.program_pid()) - before;
+  const long available = span.count() * sysconf(_SC_CLK_TCK);
+  ::testing::Test::RecordProperty(what, std::to_string(used) + " of " + std::to_string(available) + " ticks");
+  std::cout << what << ": " << used << " of " << available << " ticks\n";
+  return used * 1000 / available;  // per mille
+}
+
+using CpuE2e = E2eTest;
+
+TEST_F(CpuE2e, WaitingForALineUsesNoCpu) {
+  TmuxSession pane;
+  ASSERT_TRUE(pane.wait_for_text(handle_prompt, quick_bound));
+  ASSERT_TRUE(pane.wait_for([&] { return pane.program_pid() > 0; }, quick_bound));
+  EXPECT_LT(ticks_over(pane, 10s, "waiting"), 1) << "over 0.1% of one CPU while waiting for a line";
+  EXPECT_TRUE(pane.program_running());
+}
+
+TEST_F(CpuE2e, TypingOutUsesUnderOnePercent) {
+  TmuxSession pane;
+  ASSERT_TRUE(sign_on(pane, "ゆうき"));
+  pane.type_line("こんばんは");
+  pane.type_line("今週の話、見た？");  // seven chatter turns: typing for a good while
+  ASSERT_TRUE(pane.wait_for_text("ＳＴＡＲＴ"));
+  const std::vector<std::string> start = pane.screen();
+  EXPECT_LT(ticks_over(pane, 8s, "typing"), 10) << "1% or more of one CPU while typing out";
+  // It was typing all along, not waiting.
+  const std::vector<std::string> later = pane.screen();
+  EXPECT_NE(later, start);
+  EXPECT_FALSE(pane.wait_until_still(1s, 1s)) << "the crowd stopped typing during the measurement";
+}
+
+}  // namespace
+}  // namespace rtconf::e2e

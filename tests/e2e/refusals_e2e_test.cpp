@@ -1,0 +1,71 @@
+// Where the program cannot show its screen it refuses to start, saying why
+// and touching nothing; a resize during the run repaints from the model.
+
+#include <fstream>
+
+#include "e2e/e2e_test.h"
+
+namespace rtconf::e2e {
+namespace {
+
+struct Refusal {
+  const char* name;
+  Launch launch;
+  const char* message;  // part of the one line on stderr
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class RefusalE2e : public E2eTestWithParam<Refusal> {};
+
+TEST_P(RefusalE2e, SaysWhyAndLeavesTheTerminalAlone) {
+  const Refusal& refusal = GetParam();
+  TmuxSession pane(refusal.launch);
+  ASSERT_TRUE(pane.wait_for_exit(quick_bound));
+  EXPECT_EQ(pane.exit_status(), 1);
+  EXPECT_EQ(pane.stty_before(), pane.stty_after());
+  ASSERT_TRUE(pane.wait_for_end_marker());
+  EXPECT_TRUE(pane.wait_for_text(refusal.message, 0ms)) << dump(pane.screen());
+  // Only the message reached the terminal: no clearing, no modes, no screen.
+  const std::string output = pane.output_bytes();
+  EXPECT_EQ(output.find('\x1b'), std::string::npos);
+  // Nothing went to a redirected standard output either.
+  EXPECT_EQ(std::ifstream(pane.directory() + "/stdout").peek(), std::char_traits<char>::eof());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalE2e,
+    ::testing::Values(
+        Refusal{"InputNotATerminal", {" < /dev/null"}, "must be a terminal"},
+        Refusal{"OutputNotATerminal", {" > stdout"}, "must be a terminal"},
+        Refusal{"TooNarrow", {"", 79, 25}, "at least 80x25 (columns x rows); this one is 79x25"},
+        Refusal{"TooShort", {"", 80, 24}, "at least 80x25 (columns x rows); this one is 80x24"}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+
+using ResizeE2e = E2eTest;
+
+TEST_F(ResizeE2e, ShrinkingAndGrowingBackRepaintsTheScreenFromTheModel) {
+  TmuxSession pane;
+  ASSERT_TRUE(sign_on(pane, "ゆうき"));
+  pane.type("途中まで");  // a line half typed stays in the model too
+  ASSERT_TRUE(pane.wait_for([&] { return pane.row(23) == "途中まで"; }, quick_bound));
+  const std::vector<std::string> before = pane.screen();
+
+  pane.resize(60, 20);
+  EXPECT_TRUE(pane.wait_for_text("80x25", quick_bound)) << dump(pane.screen());
+  pane.resize(80, 25);
+  EXPECT_TRUE(pane.wait_for([&] { return pane.screen() == before; }, quick_bound)) << dump(pane.screen());
+  EXPECT_TRUE(
+      pane.wait_for([&] { return pane.pane_format("#{cursor_x},#{cursor_y}") == "8,22"; }, quick_bound));
+  const std::vector<int> underlined = underlined_cells_per_row(pane.screen_with_attributes());
+  ASSERT_GE(underlined.size(), 23u);
+  EXPECT_EQ(underlined[21], 80);
+  EXPECT_EQ(underlined[22], 80);
+
+  // The line goes on where it was.
+  pane.type_line("です");
+  EXPECT_TRUE(pane.wait_for_text("(1,ゆうき)途中までです"));
+}
+
+}  // namespace
+}  // namespace rtconf::e2e

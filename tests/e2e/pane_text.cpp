@@ -91,18 +91,4 @@ std::vector<int> underlined_cells_per_row(std::string_view capture) {
   return rows;
 }
 
-std::string without_escapes(std::string_view capture) {
-  std::string text;
-  for (std::size_t i = 0; i < capture.size(); ++i) {
-    if (capture[i] == '\x1b' && i + 1 < capture.size() && capture[i + 1] == '[') {
-      const std::size_t end = capture.find_first_of("ABCDEFGHJKSTfhlmnr", i + 2);
-      if (end == std::string_view::npos) break;
-      i = end;
-    } else {
-      text += capture[i];
-    }
-  }
-  return text;
-}
-
 }  // namespace rtconf::e2e

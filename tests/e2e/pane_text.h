@@ -27,7 +27,4 @@ int display_column(std::string_view row, std::string_view needle);
 // as tmux writes it only where it changes.
 std::vector<int> underlined_cells_per_row(std::string_view capture);
 
-// The text of a capture-pane -e dump without its escape sequences.
-std::string without_escapes(std::string_view capture);
-
 }  // namespace rtconf::e2e

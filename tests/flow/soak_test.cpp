@@ -8,6 +8,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -29,7 +30,8 @@
 #endif
 #endif
 #ifdef RTCONF_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime; GCC does not ship the header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace rtconf {

@@ -36,8 +36,9 @@ int main() {
     char back[4];
     size_t back_len = sizeof back;
     if (!convert(to_cp932, out, 4, back, back_len)) return;
-    unsigned s = back_len == 1 ? static_cast<unsigned char>(back[0])
-                               : static_cast<unsigned char>(back[0]) << 8 | static_cast<unsigned char>(back[1]);
+    unsigned s = back_len == 1
+                     ? static_cast<unsigned char>(back[0])
+                     : static_cast<unsigned char>(back[0]) << 8 | static_cast<unsigned char>(back[1]);
     table[u] = s;
   };
   for (unsigned b = 0xA1; b <= 0xDF; ++b) {

@@ -14,10 +14,10 @@ constexpr int skit_teller = 2;
 constexpr int moderator = 10;
 
 struct Roster {
-  std::array<Text, participant_count + 1> handles;  // slot 0 unused
-  std::array<int, participant_count + 1> present{};  // 0 or 1
+  std::array<Text, participant_count + 1> handles;         // slot 0 unused
+  std::array<int, participant_count + 1> present{};        // 0 or 1
   std::array<int, participant_count + 1> penalty_level{};  // 0, then 1..8 in a cycle
-  int head_count = 0;  // a snapshot; only count_present updates it
+  int head_count = 0;                                      // a snapshot; only count_present updates it
 };
 
 void init_roster(Roster& roster, Random& random);

@@ -8,8 +8,8 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <random>
 #include <string>

@@ -20,9 +20,19 @@ void move_to(Renderer& r, int row, int column) {
   if (r.cursor_row == row && r.cursor_column == column) return;
   // One row down in the same column is a line feed: output processing is
   // off, and above the bottom of the scrolling region it does not scroll.
-  if (r.cursor_row + 1 == row && r.cursor_column == column && row <= scroll_bottom) {
+  const bool next_row = r.cursor_row + 1 == row && row <= scroll_bottom;
+  if (next_row && r.cursor_column == column) {
     r.out += '\n';
     r.cursor_row = row;
+    return;
+  }
+  // The start of this row or the next is a carriage return (and a line
+  // feed): two bytes where an address takes seven, and the one move that
+  // needs no knowledge of the column.
+  if (column == 1 && (r.cursor_row == row || next_row)) {
+    r.out += r.cursor_row == row ? "\r" : "\r\n";
+    r.cursor_row = row;
+    r.cursor_column = 1;
     return;
   }
   r.out += "\x1b[";

@@ -25,6 +25,7 @@ struct MiniTerminal {
   bool ambiguous_wide = false;
   std::array<std::array<TermCell, 80>, 25> cells{};
   int row = 1, column = 1;
+  int scrolls = 0;  // line feeds at the bottom of the scrolling region
   int top = 1, bottom = 25;
   bool underline = false;
   std::vector<std::string> unknown;  // sequences it did not understand
@@ -52,6 +53,7 @@ struct MiniTerminal {
     }
     for (int r = top; r < bottom; ++r) cells[r - 1] = cells[r];
     cells[bottom - 1].fill(TermCell{});
+    ++scrolls;
   }
 
   std::vector<int> params(std::string_view p) const {
@@ -93,6 +95,8 @@ struct MiniTerminal {
         i = j + 1;
       } else if (b == '\n') {
         line_feed(), ++i;
+      } else if (b == '\r') {
+        column = 1, ++i;
       } else if (b < 0x20 || b == 0x7F) {
         unknown.push_back("control " + std::to_string(b)), ++i;
       } else {

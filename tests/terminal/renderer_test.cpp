@@ -110,9 +110,11 @@ TEST_F(RendererTest, AScrollMovesTheTextAndPutsTheRulesBack) {
   console_locate(console, 24, 1);
   take();
   console_write_line(console, "");
+  const int scrolls_before = term.scrolls;
   const std::string bytes = take();
   EXPECT_EQ(bytes.substr(0, 1), "\n");  // one line feed at the bottom of the region, no redraw
-  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1);
+  EXPECT_EQ(term.scrolls - scrolls_before, 1);
+  EXPECT_EQ(bytes.find("row21"), std::string::npos);
   EXPECT_EQ(term.text(20), "row21");
   EXPECT_EQ(term.text(21), "row22");
   EXPECT_EQ(term.text(22), "input");

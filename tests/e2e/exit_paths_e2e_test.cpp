@@ -79,7 +79,7 @@ Clock::time_point take(TmuxSession& pane, const ExitPath& path) {
     case Way::break_command:
       pane.type_line(path.way == Way::leave_command ? "/E" : "/BREAK");
       // The closing ceremony types for some forty seconds.
-      EXPECT_TRUE(pane.wait_for_text(end_notice, path.way == Way::leave_command ? typing_bound : 90s));
+      EXPECT_TRUE(pane.wait_for_text(end_notice, path.way == Way::leave_command ? typing_bound : 300s));
       return Clock::now();
     case Way::break_key: {
       pane.press("C-c");

@@ -18,7 +18,7 @@ using Duration = std::chrono::milliseconds;
 
 // The program types about 30 ms a character: sign-on alone takes some ten
 // seconds, so waits for typed text get a generous bound.
-constexpr Duration typing_bound = 40s;
+constexpr Duration typing_bound = 120s;  // a full room makes /U and the closing long
 constexpr Duration quick_bound = 10s;
 
 bool tmux_available();

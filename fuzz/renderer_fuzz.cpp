@@ -1,8 +1,9 @@
 // Arbitrary screen contents through the renderer. A first screen is shown,
 // then a second one after a clear and some scrolls. What reaches the
-// terminal holds no control byte besides the renderer's own sequences and its
-// scrolling line feeds, and a small terminal fed those bytes ends up showing
-// exactly what a full repaint of the second screen shows.
+// terminal holds no control byte besides the renderer's own sequences, line
+// feeds and carriage returns; it scrolls no more than asked; and a small
+// terminal fed those bytes ends up showing exactly what a full repaint of the
+// second screen shows.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,10 +44,9 @@ void set_cursor_and_rules(rtconf::Console& console, Input& in) {
   for (auto& d : console.damage.rows) d = rtconf::RowDamage{1, rtconf::screen_columns};
 }
 
-// Takes out the renderer's own escape sequences and counts its line feeds;
-// any other control byte is a fault.
-int line_feeds(const std::string& bytes) {
-  int feeds = 0;
+// Takes out the renderer's own escape sequences, line feeds and carriage
+// returns; any other control byte is a fault.
+void check_controls(const std::string& bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(bytes[i]);
     if (b == 0x1B) {
@@ -56,13 +56,10 @@ int line_feeds(const std::string& bytes) {
         ++i;
       check(i < bytes.size() &&
             ((bytes[i] >= 'A' && bytes[i] <= 'Z') || (bytes[i] >= 'a' && bytes[i] <= 'z')));
-    } else if (b == '\n') {
-      ++feeds;
-    } else {
+    } else if (b != '\n' && b != '\r') {
       check(b >= 0x20 && b != 0x7F);
     }
   }
-  return feeds;
 }
 
 }  // namespace
@@ -88,11 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console->damage.scrolls = scrolls;
   const std::size_t second = renderer.out.size();
   rtconf::render_changes(renderer, *console);
-  check(line_feeds(renderer.out.substr(0, second)) == 0);
-  check(line_feeds(renderer.out.substr(second)) <= scrolls);
+  check_controls(renderer.out);
   if (codeset != rtconf::Codeset::utf8) return 0;  // the small terminal reads UTF-8 only
 
-  shown->feed(renderer.out);
+  // Line feeds also move the cursor down; only the scrolls asked for may scroll.
+  shown->feed(renderer.out.substr(0, second));
+  check(shown->scrolls == 0);
+  shown->feed(renderer.out.substr(second));
+  check(shown->scrolls <= scrolls);
   auto repainted = std::make_unique<rtconf::testing::MiniTerminal>();
   rtconf::Renderer fresh = rtconf::make_renderer(codeset);
   rtconf::render_repaint(fresh, *console);

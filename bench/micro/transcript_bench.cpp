@@ -12,14 +12,9 @@ namespace rtconf::bench {
 
 namespace {
 
-void BM_TranscriptCharacter(benchmark::State& state) {
-  VirtualPlatform platform;
-  Console console;
-  console.platform = &platform;
-  Transcript transcript;
-  Random random;
-  // Fill the transcript first, so every measured line also scrolls.
-  print_sample_lines(console, transcript, random, 2000);
+// Prints one sample line per iteration and reports characters and
+// allocations; returns the number of characters printed.
+long print_measured_lines(benchmark::State& state, Console& console, Transcript& transcript, Random& random) {
   long characters = 0;
   const std::uint64_t before = allocations_so_far();
   std::size_t i = 0;
@@ -31,6 +26,18 @@ void BM_TranscriptCharacter(benchmark::State& state) {
   }
   state.SetItemsProcessed(characters);
   report_allocations(state, before, characters);
+  return characters;
+}
+
+void BM_TranscriptCharacter(benchmark::State& state) {
+  VirtualPlatform platform;
+  Console console;
+  console.platform = &platform;
+  Transcript transcript;
+  Random random;
+  // Fill the transcript first, so every measured line also scrolls.
+  print_sample_lines(console, transcript, random, 2000);
+  print_measured_lines(state, console, transcript, random);
 }
 BENCHMARK(BM_TranscriptCharacter);
 
@@ -41,18 +48,8 @@ void BM_RendererCharacter(benchmark::State& state) {
   Transcript transcript;
   Random random;
   print_sample_lines(console, transcript, random, 2000);  // also fills the glyph cache
-  long characters = 0;
   const std::uint64_t bytes_before = platform.bytes;
-  const std::uint64_t before = allocations_so_far();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const std::string_view line = sample_line(i++);
-    transcript_write(console, transcript, random, line);
-    transcript_newline(console, transcript, random);
-    characters += char_count(line);
-  }
-  state.SetItemsProcessed(characters);
-  report_allocations(state, before, characters);
+  const long characters = print_measured_lines(state, console, transcript, random);
   state.counters["bytes_per_char"] =
       characters > 0 ? static_cast<double>(platform.bytes - bytes_before) / static_cast<double>(characters)
                      : 0;

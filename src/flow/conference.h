@@ -2,8 +2,6 @@
 // The whole state of one conference run. Every operation of the flow, the
 // crowd and the commands takes it; nothing lives outside it.
 
-#include <array>
-
 #include "crowd/roster.h"
 #include "flow/phrase_lists.h"
 #include "flow/phrase_store.h"

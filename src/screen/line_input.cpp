@@ -109,27 +109,20 @@ void enter_char(Text& line, std::size_t& pos, bool insert, const Text& ch) {
   pos += ch.size();
 }
 
-bool type_char(LineEditor& ed, const Text& ch) {
+// Enters `ch` `times` times in the current mode, or changes nothing (a beep)
+// when the line would pass its limit.
+bool type_chars(LineEditor& ed, const Text& ch, std::size_t times) {
   Text line = ed.line;
   std::size_t pos = ed.pos;
-  enter_char(line, pos, ed.insert, ch);
+  for (std::size_t i = 0; i < times; ++i) enter_char(line, pos, ed.insert, ch);
   if (line.size() > line_limit) return false;
   ed.line = std::move(line);
   ed.pos = pos;
   return true;
 }
 
-bool type_tab(LineEditor& ed) {
-  Text line = ed.line;
-  std::size_t pos = ed.pos;
-  do {
-    enter_char(line, pos, ed.insert, " ");
-  } while (pos % 8 != 0);
-  if (line.size() > line_limit) return false;
-  ed.line = std::move(line);
-  ed.pos = pos;
-  return true;
-}
+// Blanks, at least one, until the bytes before the position are a multiple of 8.
+bool type_tab(LineEditor& ed) { return type_chars(ed, " ", 8 - ed.pos % 8); }
 
 bool is_word_char(const Text& line, std::size_t pos) {
   const auto b = static_cast<unsigned char>(line[pos]);
@@ -173,7 +166,7 @@ bool edit(LineEditor& ed, std::uint8_t code) {
         ed.pos = next_boundary(ed.line, ed.pos);
         return true;
       }
-      return type_char(ed, " ");
+      return type_chars(ed, " ", 1);
     case keys::ctrl_k:
       ed.pos = 0;
       return true;
@@ -206,10 +199,10 @@ bool edit(LineEditor& ed, std::uint8_t code) {
   }
 }
 
-// Keys that leave insert mode when pressed.
+// Keys that leave insert mode when pressed (Enter and the break key end the
+// input altogether).
 bool ends_insert_mode(std::uint8_t code) {
   switch (code) {
-    case keys::enter:
     case keys::line_feed:
     case keys::left:
     case keys::right:
@@ -219,7 +212,6 @@ bool ends_insert_mode(std::uint8_t code) {
     case keys::ctrl_u:
     case keys::ctrl_b:
     case keys::ctrl_f:
-    case keys::break_key:
       return true;
     default:
       return false;
@@ -233,8 +225,7 @@ bool ends_insert_mode(std::uint8_t code) {
 }
 
 void finish(LineEditor& ed) {
-  display(ed);
-  locate_editing_position(ed);
+  show(ed);
   console_write_line(ed.console, "");
 }
 
@@ -261,7 +252,7 @@ Text console_read_line(Console& console, std::string_view prompt) {
       if (key.lead == keys::break_key) break_input(ed);
       if (ends_insert_mode(key.lead)) ed.insert = false;
       if (!edit(ed, key.lead)) console.platform->beep();
-    } else if (!is_printable(key) || !type_char(ed, key_text(key))) {
+    } else if (!is_printable(key) || !type_chars(ed, key_text(key), 1)) {
       console.platform->beep();
     }
     show(ed);

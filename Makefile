@@ -2,27 +2,39 @@
 # the whole suite.
 BUILD ?= build/debug
 RELEASE ?= build/release
+TYPE ?= Debug
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all build run test bench install clean format
+.PHONY: all build build-all run test bench install clean format FORCE
 
 all: build
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+# A build folder is configured again whenever the build type or CMAKE_FLAGS
+# differ from the ones it was made with, from a fresh cache, so that it is
+# always built the way the command line says.
+configure = cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(2) $(CMAKE_FLAGS)
+
+%/config.stamp: FORCE
+	@mkdir -p $*
+	@echo '$(call configure,$*,$(if $(filter $(RELEASE),$*),Release,$(TYPE)))' | cmp -s - $@ \
+	  || echo '$(call configure,$*,$(if $(filter $(RELEASE),$*),Release,$(TYPE)))' > $@
+
+%/build.ninja: %/config.stamp
+	rm -f $*/CMakeCache.txt
+	$$(cat $<)
 
 build: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target rtconf
+
+build-all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	$(BUILD)/rtconf
 
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-
-$(RELEASE)/build.ninja:
-	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+test: build-all
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS)
@@ -30,7 +42,7 @@ bench: $(RELEASE)/build.ninja
 
 PREFIX ?= /usr/local
 install: $(RELEASE)/build.ninja
-	cmake --build $(RELEASE) -j $(JOBS)
+	cmake --build $(RELEASE) -j $(JOBS) --target rtconf
 	DESTDIR=$(DESTDIR) cmake --install $(RELEASE) --prefix $(PREFIX)
 
 format:
@@ -38,3 +50,6 @@ format:
 
 clean:
 	rm -rf build
+
+FORCE:
+.PRECIOUS: %/config.stamp %/build.ninja

@@ -14,7 +14,7 @@
 #include "screen/console.h"
 #include "screen/line_input.h"
 #include "screen/text.h"
-#include "screen/virtual_platform.h"
+#include "sim/virtual_platform.h"
 #include "terminal/key_decoder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <exception>
 #include <memory>
 
-#include "flow/conference.h"
+#include "flow/run_conference.h"
 #include "terminal/codeset.h"
 #include "terminal/raw_mode.h"
 #include "terminal/signals.h"

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/phrase_layout.h"
-#include "flow/phrase_store.h"
+#include "conference/phrase_layout.h"
+#include "conference/phrase_store.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "screen/line_input.h"
 #include "screen/sjis_literal.h"
 #include "screen/text.h"
-#include "screen/virtual_platform.h"
+#include "sim/virtual_platform.h"
 
 namespace rtconf::bench {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "flow/conference.h"
+#include "flow/run_conference.h"
 #include "micro/bench_fixtures.h"
-#include "screen/virtual_platform.h"
+#include "sim/virtual_platform.h"
 #include "sim/scenario.h"
 #include "visible_text.h"
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "flow/conference.h"
+#include "conference/conference.h"
 #include "flow/startup.h"
-#include "screen/virtual_platform.h"
+#include "sim/virtual_platform.h"
 
 namespace rtconf::bench {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "crowd/arrivals.h"
-#include "flow/posting.h"
+#include "conference/posting.h"
 #include "screen/sjis_literal.h"
 
 namespace rtconf {

@@ -1,6 +1,6 @@
 #include "commands/listing.h"
 
-#include "flow/posting.h"
+#include "conference/posting.h"
 #include "screen/sjis_literal.h"
 
 namespace rtconf {

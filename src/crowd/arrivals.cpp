@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "flow/posting.h"
+#include "conference/posting.h"
 #include "screen/sjis_literal.h"
 
 namespace rtconf {

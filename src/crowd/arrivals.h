@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "flow/conference.h"
+#include "conference/conference.h"
 
 namespace rtconf {
 

@@ -1,6 +1,6 @@
 #include "crowd/chatter.h"
 
-#include "flow/posting.h"
+#include "conference/posting.h"
 #include "screen/sjis_literal.h"
 
 namespace rtconf {

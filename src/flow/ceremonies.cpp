@@ -2,7 +2,7 @@
 
 #include "commands/listing.h"
 #include "crowd/arrivals.h"
-#include "flow/posting.h"
+#include "conference/posting.h"
 #include "screen/sjis_literal.h"
 
 namespace rtconf {

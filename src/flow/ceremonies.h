@@ -1,5 +1,5 @@
 #pragma once
-#include "flow/conference.h"
+#include "conference/conference.h"
 
 namespace rtconf {
 

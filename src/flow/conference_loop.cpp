@@ -5,7 +5,7 @@
 #include "crowd/arrivals.h"
 #include "crowd/chatter.h"
 #include "flow/ceremonies.h"
-#include "flow/posting.h"
+#include "conference/posting.h"
 #include "flow/sign_on.h"
 #include "screen/line_input.h"
 #include "screen/sjis_literal.h"

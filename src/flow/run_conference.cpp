@@ -1,4 +1,4 @@
-#include "flow/conference.h"
+#include "flow/run_conference.h"
 #include "flow/conference_loop.h"
 #include "flow/sign_on.h"
 #include "flow/startup.h"

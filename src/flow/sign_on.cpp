@@ -1,6 +1,6 @@
 #include "flow/sign_on.h"
 
-#include "flow/posting.h"
+#include "conference/posting.h"
 #include "screen/line_input.h"
 #include "screen/sjis_literal.h"
 

@@ -6,7 +6,7 @@
 
 #include "crowd/arrivals.h"
 #include "crowd/chatter.h"
-#include "flow/posting.h"
+#include "conference/posting.h"
 #include "screen/sjis_literal.h"
 #include "support/conference_fixture.h"
 

@@ -14,13 +14,13 @@
 #include <random>
 #include <string>
 
-#include "flow/conference.h"
+#include "conference/conference.h"
 #include "flow/conference_loop.h"
 #include "flow/sign_on.h"
 #include "flow/startup.h"
 #include "screen/clock.h"
 #include "screen/sjis_literal.h"
-#include "screen/virtual_platform.h"
+#include "sim/virtual_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RTCONF_ASAN 1

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "flow/conference.h"
+#include "flow/run_conference.h"
 #include "screen/sjis_literal.h"
-#include "screen/virtual_platform.h"
+#include "sim/virtual_platform.h"
 #include "support/conference_fixture.h"
 
 namespace rtconf {

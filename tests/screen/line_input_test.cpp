@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "screen/sjis_literal.h"
-#include "screen/virtual_platform.h"
+#include "sim/virtual_platform.h"
 #include "support/console_rows.h"
 
 namespace rtconf {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/conference.h"
-#include "screen/virtual_platform.h"
+#include "conference/conference.h"
+#include "sim/virtual_platform.h"
 
 namespace rtconf::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/phrase_store.h"
+#include "conference/phrase_store.h"
 #include "screen/sjis_literal.h"
 #include "sim/run_sim.h"
 #include "sim/sim_output.h"

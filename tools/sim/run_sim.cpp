@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "flow/conference.h"
-#include "screen/virtual_platform.h"
+#include "flow/run_conference.h"
+#include "sim/virtual_platform.h"
 #include "sim/scenario.h"
 #include "sim/sim_output.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "screen/clock.h"
-#include "screen/virtual_platform.h"
+#include "sim/virtual_platform.h"
 
 namespace rtconf::sim {
 

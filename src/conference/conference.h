@@ -2,9 +2,9 @@
 // The whole state of one conference run. Every operation of the flow, the
 // crowd and the commands takes it; nothing lives outside it.
 
-#include "crowd/roster.h"
-#include "flow/phrase_lists.h"
-#include "flow/phrase_store.h"
+#include "conference/roster.h"
+#include "conference/phrase_lists.h"
+#include "conference/phrase_store.h"
 #include "screen/console.h"
 #include "screen/random.h"
 #include "screen/transcript.h"
@@ -29,10 +29,5 @@ struct Conference {
   float remaining_minutes = 15;  // recomputed by every chatter turn
   float announce_below = 6;      // the countdown's next threshold
 };
-
-// Runs a conference from start-up to its end on conference.console.platform
-// and returns how it ended (program_end, the break key, the end of input, or
-// a signal). The conference keeps its last state, the screen included.
-ProgramEnded run_conference(Conference& conference);
 
 }  // namespace rtconf

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "flow/conference.h"
+#include "conference/conference.h"
 
 namespace rtconf {
 

@@ -1,4 +1,4 @@
-#include "flow/phrase_store.h"
+#include "conference/phrase_store.h"
 
 #include <cassert>
 

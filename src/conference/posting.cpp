@@ -1,4 +1,4 @@
-#include "flow/posting.h"
+#include "conference/posting.h"
 
 namespace rtconf {
 

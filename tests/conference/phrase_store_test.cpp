@@ -1,4 +1,4 @@
-#include "flow/phrase_store.h"
+#include "conference/phrase_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "flow/phrase_layout.h"
-#include "flow/phrase_lists.h"
+#include "conference/phrase_layout.h"
+#include "conference/phrase_lists.h"
 #include "screen/sjis_literal.h"
 #include "terminal/codec.h"
 

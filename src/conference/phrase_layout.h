@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "flow/phrase_lists.h"
+#include "conference/phrase_lists.h"
 
 namespace rtconf {
 

@@ -1,4 +1,4 @@
-#include "crowd/roster.h"
+#include "conference/roster.h"
 
 #include <cassert>
 

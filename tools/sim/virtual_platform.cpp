@@ -1,4 +1,4 @@
-#include "screen/virtual_platform.h"
+#include "sim/virtual_platform.h"
 
 #include "screen/text.h"
 

@@ -9,8 +9,8 @@
 
 #include "flow/run_conference.h"
 #include "micro/bench_fixtures.h"
-#include "sim/virtual_platform.h"
 #include "sim/scenario.h"
+#include "sim/virtual_platform.h"
 #include "visible_text.h"
 
 namespace rtconf::bench {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "crowd/arrivals.h"
 #include "conference/posting.h"
+#include "crowd/arrivals.h"
 #include "screen/sjis_literal.h"
 
 namespace rtconf {

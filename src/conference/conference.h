@@ -2,9 +2,9 @@
 // The whole state of one conference run. Every operation of the flow, the
 // crowd and the commands takes it; nothing lives outside it.
 
-#include "conference/roster.h"
 #include "conference/phrase_lists.h"
 #include "conference/phrase_store.h"
+#include "conference/roster.h"
 #include "screen/console.h"
 #include "screen/random.h"
 #include "screen/transcript.h"

@@ -1,8 +1,8 @@
 #include "flow/ceremonies.h"
 
 #include "commands/listing.h"
-#include "crowd/arrivals.h"
 #include "conference/posting.h"
+#include "crowd/arrivals.h"
 #include "screen/sjis_literal.h"
 
 namespace rtconf {

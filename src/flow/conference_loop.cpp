@@ -2,10 +2,10 @@
 
 #include "commands/call_recall.h"
 #include "commands/listing.h"
+#include "conference/posting.h"
 #include "crowd/arrivals.h"
 #include "crowd/chatter.h"
 #include "flow/ceremonies.h"
-#include "conference/posting.h"
 #include "flow/sign_on.h"
 #include "screen/line_input.h"
 #include "screen/sjis_literal.h"

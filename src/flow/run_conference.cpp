@@ -1,4 +1,5 @@
 #include "flow/run_conference.h"
+
 #include "flow/conference_loop.h"
 #include "flow/sign_on.h"
 #include "flow/startup.h"

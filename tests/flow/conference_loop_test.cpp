@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "conference/posting.h"
 #include "crowd/arrivals.h"
 #include "crowd/chatter.h"
-#include "conference/posting.h"
 #include "screen/sjis_literal.h"
 #include "support/conference_fixture.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "flow/run_conference.h"
-#include "sim/virtual_platform.h"
 #include "sim/scenario.h"
 #include "sim/sim_output.h"
+#include "sim/virtual_platform.h"
 
 namespace rtconf::sim {
 

@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   rtconf::signals_install(STDIN_FILENO, STDOUT_FILENO, saved);
-  rtconf::ProgramEnded end{rtconf::EndReason::program_end};
+  rtconf::ProgramEnded end{rtconf::EndReason::normal};
   try {
     end = run(saved);
   } catch (const std::exception& e) {

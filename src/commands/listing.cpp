@@ -14,7 +14,7 @@ constexpr std::string_view user_job = "50";
 }  // namespace
 
 void list_members(Conference& c) {
-  post_empty(c);
+  end_line(c);
   post_text(c, "JOB CH  ID       HANDLE ");
   for (int i = 1; i <= participant_count; ++i) {
     if (!is_present(c.roster, i)) continue;
@@ -43,9 +43,9 @@ void show_help(Conference& c) {
       "/SC キ－ワ－ド 特定のキ－ワ－ドを入力した相手のメッセ－ジのみ表示する"_sj,
       "/STAT 現在参加している人数を表示する"_sj,
   };
-  post_empty(c);
+  end_line(c);
   for (std::string_view line : help_lines) post_text(c, line);
-  post_empty(c);
+  end_line(c);
 }
 
 void organizer_notice(Conference& c) {

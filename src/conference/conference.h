@@ -12,22 +12,22 @@
 namespace rtconf {
 
 struct Conference {
-  Console console;  // console.platform must be set before the run
-  Random random;
-  Transcript transcript;
-  PhraseStore store = shipped_phrase_store();
-  PhraseLists lists;
-  Roster roster;
+  Console console;        // the screen model; console.platform must be set before the run
+  Random random;          // the one random sequence every draw takes from
+  Transcript transcript;  // the printer's own cursor above the input row
+  PhraseStore store = shipped_phrase_store();  // the compiled phrase records
+  PhraseLists lists;                           // the phrase lists, filled from the store at start-up
+  Roster roster;                               // the forty participants
 
   Text out_line;     // what the next transcript_write prints
   Text user_handle;  // set at sign-on, changed by /HA
   Text input_line;   // the line of the current input cycle
 
-  bool centre_echo = true;
-  bool conference_started = false;
-  float start_time = 0;          // clock_seconds at the opening
-  float remaining_minutes = 15;  // recomputed by every chatter turn
-  float announce_below = 6;      // the countdown's next threshold
+  bool centre_echo = true;          // /EC: echo each typed line before acting on it
+  bool conference_started = false;  // set by the first chat line, which opens the conference
+  float start_time = 0;             // clock_seconds at the opening
+  float remaining_minutes = 15;     // recomputed by every chatter turn
+  float announce_below = 6;         // the countdown's next threshold
 };
 
 }  // namespace rtconf

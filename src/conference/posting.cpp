@@ -2,16 +2,16 @@
 
 namespace rtconf {
 
-void write_piece(Conference& c, std::string_view piece) {
+void write_on_line(Conference& c, std::string_view piece) {
   c.out_line.assign(piece);
   transcript_write(c.console, c.transcript, c.random, c.out_line);
 }
 
-void post_empty(Conference& c) { transcript_newline(c.console, c.transcript, c.random); }
+void end_line(Conference& c) { transcript_newline(c.console, c.transcript, c.random); }
 
 void post_text(Conference& c, std::string_view text) {
-  write_piece(c, text);
-  post_empty(c);
+  write_on_line(c, text);
+  end_line(c);
 }
 
 void post_line(Conference& c, std::string_view speaker, std::string_view body) {
@@ -20,9 +20,11 @@ void post_line(Conference& c, std::string_view speaker, std::string_view body) {
   c.out_line.push_back(')');
   c.out_line.append(body);
   transcript_write(c.console, c.transcript, c.random, c.out_line);
-  post_empty(c);
+  end_line(c);
 }
 
-void post_as(Conference& c, int i, std::string_view body) { post_line(c, c.roster.handles[i], body); }
+void participant_says(Conference& c, int i, std::string_view body) {
+  post_line(c, c.roster.handles[i], body);
+}
 
 }  // namespace rtconf

@@ -22,7 +22,7 @@ constexpr std::string_view script_farewell =
 
 void impostor_arrives(Conference& c) {
   post_line(c, c.lists.staff_names[random_pick(c.random, 4)], "こんばんは＞ＡＬＬ"_sj);
-  post_as(c, impostor, "な－んて名前にしてみたりして....."_sj);
+  participant_says(c, impostor, "な－んて名前にしてみたりして....."_sj);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ void join_participant(Conference& c, int x) {
   if (x == impostor) {
     impostor_arrives(c);
   } else {
-    post_as(c, x, greeting + Text("＞ＡＬＬ"_sj));
+    participant_says(c, x, greeting + Text("＞ＡＬＬ"_sj));
   }
   host_welcome(c, c.roster.handles[x]);
   c.roster.present[x] = 1;
@@ -64,7 +64,7 @@ void leave_participant(Conference& c, int x) {
   if (x == script_user) {
     post_line(c, script_file, script_farewell);
   } else {
-    post_as(c, x, farewell);
+    participant_says(c, x, farewell);
   }
   c.roster.present[x] = 0;
   host_farewell(c, c.roster.handles[x]);
@@ -73,11 +73,11 @@ void leave_participant(Conference& c, int x) {
 void host_welcome(Conference& c, std::string_view name) {
   const bool cheerful = random_chance(c.random, 5);
   const std::string_view greeting = cheerful ? "はよ～ん☆(代表挨拶中です)＞"_sj : "ぽ☆(代表挨拶中です)＞"_sj;
-  post_as(c, host, Text(greeting) + Text(name));
+  participant_says(c, host, Text(greeting) + Text(name));
 }
 
 void host_farewell(Conference& c, std::string_view name) {
-  post_as(c, host, Text("またねぇ☆(代表挨拶中です)＞"_sj) + Text(name));
+  participant_says(c, host, Text("またねぇ☆(代表挨拶中です)＞"_sj) + Text(name));
 }
 
 }  // namespace rtconf

@@ -18,8 +18,8 @@ void question_and_reply(Conference& c) {
   const int a = draw_participant(c.random);
   const int b = draw_participant(c.random);
   if (!both_present(c, a, b)) return;
-  post_as(c, a, c.lists.episode_questions[random_pick(c.random, 13)] + c.roster.handles[b]);
-  post_as(c, b, c.lists.replies[random_pick(c.random, 16)] + c.roster.handles[a]);
+  participant_says(c, a, c.lists.episode_questions[random_pick(c.random, 13)] + c.roster.handles[b]);
+  participant_says(c, b, c.lists.replies[random_pick(c.random, 16)] + c.roster.handles[a]);
 }
 
 void shout_and_murmur(Conference& c) {
@@ -27,26 +27,26 @@ void shout_and_murmur(Conference& c) {
   const int a = draw_participant(c.random);
   const int b = draw_participant(c.random);
   if (!both_present(c, a, b)) return;
-  post_as(c, a, c.lists.shouts[random_pick(c.random, 14)]);
-  post_as(c, a, "(ﾟ_ﾟ;)ﾊｯ!"_sj);
-  post_as(c, b, c.lists.murmurs[random_pick(c.random, 3)] + Text("＞"_sj) + c.roster.handles[a]);
+  participant_says(c, a, c.lists.shouts[random_pick(c.random, 14)]);
+  participant_says(c, a, "(ﾟ_ﾟ;)ﾊｯ!"_sj);
+  participant_says(c, b, c.lists.murmurs[random_pick(c.random, 3)] + Text("＞"_sj) + c.roster.handles[a]);
 }
 
 void grumble(Conference& c) {
   if (!random_chance(c.random, 3)) return;
   const int x = draw_participant(c.random);
   if (!is_present(c.roster, x)) return;
-  post_as(c, x, c.lists.grumbles[random_pick(c.random, 5)]);
+  participant_says(c, x, c.lists.grumbles[random_pick(c.random, 5)]);
 }
 
 void remark_and_penalty(Conference& c) {
   const int x = draw_participant(c.random);
   if (!is_present(c.roster, x) || !is_present(c.roster, moderator)) return;
-  post_as(c, x, c.lists.risque_lines[random_pick(c.random, 16)]);
+  participant_says(c, x, c.lists.risque_lines[random_pick(c.random, 16)]);
   const int level = raise_penalty(c.roster, x);
-  post_as(c, moderator, c.lists.penalty_calls[level] + Text("＞"_sj) + c.roster.handles[x]);
+  participant_says(c, moderator, c.lists.penalty_calls[level] + Text("＞"_sj) + c.roster.handles[x]);
   if (random_chance(c.random, 5)) {
-    post_as(c, x, Text("はーん (;_;) ＞"_sj) + c.roster.handles[moderator]);
+    participant_says(c, x, Text("はーん (;_;) ＞"_sj) + c.roster.handles[moderator]);
   }
 }
 
@@ -57,7 +57,7 @@ void skit(Conference& c) {
   const int x = draw_participant(c.random);
   if (x == skit_teller || !is_present(c.roster, x)) return;
   const int s = random_pick(c.random, 18);
-  post_as(c, skit_teller, c.lists.skit_setups[s]);
+  participant_says(c, skit_teller, c.lists.skit_setups[s]);
   Text reaction;
   if (x == moderator) {
     reaction = " やめい "_sj;
@@ -65,12 +65,12 @@ void skit(Conference& c) {
     store_seek(c.store, records::retort_line);
     reaction = store_read(c.store);
   }
-  post_as(c, x, reaction + Text("＞"_sj) + c.roster.handles[skit_teller]);
+  participant_says(c, x, reaction + Text("＞"_sj) + c.roster.handles[skit_teller]);
   if (!random_chance(c.random, 3)) return;
   const int y = draw_participant(c.random);
   if (y == skit_teller || !is_present(c.roster, y)) return;
-  post_as(c, y, Text("(1,浮標)"_sj) + c.lists.skit_twists[s]);
-  post_as(c, skit_teller, Text("ちゃうわい！＞"_sj) + c.roster.handles[y]);
+  participant_says(c, y, Text("(1,浮標)"_sj) + c.lists.skit_twists[s]);
+  participant_says(c, skit_teller, Text("ちゃうわい！＞"_sj) + c.roster.handles[y]);
 }
 
 void clock_and_countdown(Conference& c) {
@@ -80,7 +80,8 @@ void clock_and_countdown(Conference& c) {
   const auto minutes = static_cast<float>(whole_part(elapsed / 60));
   c.remaining_minutes = conference_minutes - minutes;
   if (c.remaining_minutes < c.announce_below) {
-    post_as(c, host, Text("あと "_sj) + number_to_text(c.remaining_minutes) + Text(" 分だよ＞おおる"_sj));
+    participant_says(c, host,
+                     Text("あと "_sj) + number_to_text(c.remaining_minutes) + Text(" 分だよ＞おおる"_sj));
     c.announce_below = c.remaining_minutes - 1;
   }
 }

@@ -15,19 +15,19 @@ Text banner_stamp(Conference& c) {
   return date_text(now) + " " + time_text(now);
 }
 
-void participant_four_scene(Conference& c) {
+void foreign_banner_scene(Conference& c) {
   const Text& four = c.roster.handles[4];
   const int b = random_pick(c.random, 3);
-  post_as(c, 4, c.lists.other_rt_banners[b]);
-  post_as(c, host, c.lists.penalty_calls[4] + Text("＞"_sj) + four);
+  participant_says(c, 4, c.lists.other_rt_banners[b]);
+  participant_says(c, host, c.lists.penalty_calls[4] + Text("＞"_sj) + four);
   // The moderator scolds even when it has been recalled.
-  post_as(c, moderator, Text(" やめい ＞"_sj) + four);
+  participant_says(c, moderator, Text(" やめい ＞"_sj) + four);
 }
 
 void last_shouts(Conference& c) {
   for (int i = 1; i <= participant_count; ++i) {
     if (!is_present(c.roster, i)) continue;
-    post_as(c, i, c.lists.closing_shouts[random_pick(c.random, 17)]);
+    participant_says(c, i, c.lists.closing_shouts[random_pick(c.random, 17)]);
   }
 }
 
@@ -36,38 +36,41 @@ void after_show(Conference& c) {
     if (!is_present(c.roster, i)) continue;
     const Text& body = c.lists.after_show_lines[random_pick(c.random, 6)];
     if (i == 3) {
-      post_as(c, i, "それでは、今宵はこまでにいたしとうございます"_sj);
+      participant_says(c, i, "それでは、今宵はこまでにいたしとうございます"_sj);
     } else if (i == 21) {
-      post_as(c, i, "そんな怪しい気持ちで落ちるＲＴもあるもん。またね～＞ＡＬＬ"_sj);
+      participant_says(c, i, "そんな怪しい気持ちで落ちるＲＴもあるもん。またね～＞ＡＬＬ"_sj);
     } else if (i == 29) {
-      post_as(c, i, c.lists.gadget_names[random_pick(c.random, 3)] + Text("にきをつけてね～＞ＡＬＬ"_sj));
+      participant_says(c, i,
+                       c.lists.gadget_names[random_pick(c.random, 3)] + Text("にきをつけてね～＞ＡＬＬ"_sj));
     } else if (random_below(c.random, 5) != 0) {
-      post_as(c, i, body);
+      participant_says(c, i, body);
     }
   }
 }
 
 [[noreturn]] void end_notice(Conference& c) {
   post_text(c, "－リアルタイム会議終了－"_sj);
-  program_end(c.console);
+  end_normally(c.console);
 }
 
 }  // namespace
 
 void opening_ceremony(Conference& c) {
-  post_as(c, host, Text("－－－－ ＰＫ”Ｚ”ＲＴ ＳＴＡＲＴ "_sj) + banner_stamp(c) + Text("－－－－"_sj));
-  post_as(c, host, Text("はよ～ん☆(代表挨拶中です)＞"_sj) + c.user_handle);
+  participant_says(c, host,
+                   Text("－－－－ ＰＫ”Ｚ”ＲＴ ＳＴＡＲＴ "_sj) + banner_stamp(c) + Text("－－－－"_sj));
+  participant_says(c, host, Text("はよ～ん☆(代表挨拶中です)＞"_sj) + c.user_handle);
   c.start_time = clock_seconds(c.console.platform->read_clock());
-  if (is_present(c.roster, 4)) participant_four_scene(c);
+  if (is_present(c.roster, 4)) foreign_banner_scene(c);
   c.conference_started = true;
 }
 
 void closing_ceremony(Conference& c) {
-  post_as(c, host, "みんな、そろそろだよ＞おおる"_sj);
+  participant_says(c, host, "みんな、そろそろだよ＞おおる"_sj);
   last_shouts(c);
-  post_as(c, host, Text("－－－－ ＰＫ”Ｚ”ＲＴ 　ＥＮＤ "_sj) + banner_stamp(c) + Text("－－－－"_sj));
+  participant_says(c, host,
+                   Text("－－－－ ＰＫ”Ｚ”ＲＴ 　ＥＮＤ "_sj) + banner_stamp(c) + Text("－－－－"_sj));
   after_show(c);
-  post_empty(c);
+  end_line(c);
   post_text(c, "/* 本日の参加者 */"_sj);
   list_members(c);
   end_notice(c);

@@ -33,11 +33,11 @@ void run_turns(Conference& c) {
 }
 
 void chat_line(Conference& c) {
-  write_piece(c, "(1,");
-  write_piece(c, c.user_handle);
-  write_piece(c, ")");
-  write_piece(c, c.input_line);
-  post_empty(c);
+  write_on_line(c, "(1,");
+  write_on_line(c, c.user_handle);
+  write_on_line(c, ")");
+  write_on_line(c, c.input_line);
+  end_line(c);
   if (!c.conference_started) {
     opening_ceremony(c);
     return;

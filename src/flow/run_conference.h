@@ -6,7 +6,7 @@
 namespace rtconf {
 
 // Runs a conference from start-up to its end on conference.console.platform
-// and returns how it ended (program_end, the break key, the end of input, or
+// and returns how it ended (normally, by the break key, the end of input, or
 // a signal). The conference keeps its last state, the screen included.
 ProgramEnded run_conference(Conference& conference);
 

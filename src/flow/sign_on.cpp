@@ -14,11 +14,11 @@ constexpr std::string_view rule_of_dashes =
 void show_banner(Conference& c) {
   post_text(c, rule_of_dashes);
   post_text(c, "/E  でリアルタイム会議から抜けられます"_sj);
-  post_empty(c);
+  end_line(c);
   post_text(c, "/U  で会議室にいるメンバーの一覧を表示します"_sj);
   post_text(c, "/H   で操作の説明が出ます"_sj);
   post_text(c, rule_of_dashes);
-  post_empty(c);
+  end_line(c);
 }
 
 void show_channel_status(Conference& c) {
@@ -30,15 +30,15 @@ bool is_channel_one(const Text& answer) { return answer == "1" || answer == "１
 
 void choose_channel(Conference& c) {
   // The answer is typed inside the transcript, right after the prompt.
-  write_piece(c, "チャンネル (1から1まで)"_sj);
+  write_on_line(c, "チャンネル (1から1まで)"_sj);
   Text answer = console_read_line(c.console, ":");
   while (!is_channel_one(answer)) {
-    post_empty(c);
+    end_line(c);
     post_text(c, "◆ 正しい番号を入力してください ◆"_sj);
     answer = console_read_line(c.console, ":");
   }
-  post_empty(c);
-  post_empty(c);
+  end_line(c);
+  end_line(c);
   post_text(c, "－リアルタイム会議開始(終了:/E)－"_sj);
   c.transcript.column = console_column(c.console);
   c.transcript.row = console_row(c.console);

@@ -60,7 +60,7 @@ void console_put_char(Console& console, std::string_view character) {
   assert(character.size() == 1 || character.size() == 2);
   const int width = static_cast<int>(character.size());
   // A waiting cursor moves on first; a two-byte character is never split.
-  if (console_waiting(console) || (width == 2 && console.column == screen_columns)) {
+  if (console_wrap_pending(console) || (width == 2 && console.column == screen_columns)) {
     console_line_advance(console);
   }
   const auto lead = static_cast<std::uint8_t>(character[0]);
@@ -116,11 +116,11 @@ void console_write_line(Console& console, std::string_view text) {
 }
 
 int console_row(const Console& console) {
-  if (!console_waiting(console)) return console.row;
+  if (!console_wrap_pending(console)) return console.row;
   return console.row < scroll_bottom ? console.row + 1 : scroll_bottom;
 }
 
-int console_column(const Console& console) { return console_waiting(console) ? 1 : console.column; }
+int console_column(const Console& console) { return console_wrap_pending(console) ? 1 : console.column; }
 
 void graphics_box(Console& console, [[maybe_unused]] int x1, int y1, [[maybe_unused]] int x2, int y2,
                   [[maybe_unused]] int colour) {
@@ -138,9 +138,9 @@ void graphics_box(Console& console, [[maybe_unused]] int x1, int y1, [[maybe_unu
   console_present(console);
 }
 
-void program_end(Console& console) {
+void end_normally(Console& console) {
   console_present(console);
-  throw ProgramEnded{EndReason::program_end};
+  throw ProgramEnded{EndReason::normal};
 }
 
 void console_break(Console& console) {

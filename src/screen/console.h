@@ -32,13 +32,13 @@ void console_write_line(Console& console, std::string_view text);
 int console_row(const Console& console);
 int console_column(const Console& console);
 void graphics_box(Console& console, int x1, int y1, int x2, int y2, int colour);
-[[noreturn]] void program_end(Console& console);
+[[noreturn]] void end_normally(Console& console);
 
 // The break sequence at the console cursor: "*Break*", the key prompt, one
 // key, then the end of the program.
 [[noreturn]] void console_break(Console& console);
 
-inline bool console_waiting(const Console& console) { return console.column > screen_columns; }
+inline bool console_wrap_pending(const Console& console) { return console.column > screen_columns; }
 
 // Scrolls rows 1..24 up by one; the cursor keeps its place.
 void console_scroll_up(Console& console);

@@ -18,7 +18,7 @@ struct LineEditor {
   int start_row = 0;  // where the input began, as of start_scrolls
   int start_column = 0;
   long start_scrolls = 0;
-  long shown_end = 0;  // cell index just past what the last display covered
+  long shown_end = 0;  // cell index just past what the last redraw covered
 };
 
 int scrolled_since(const LineEditor& ed) {
@@ -47,7 +47,7 @@ std::size_t previous_boundary(const Text& line, std::size_t pos) {
 // Redraws the line from where the input began: blanks over what was shown
 // before, then the line. The model changes first and is shown once, so the
 // terminal sees only the cells that really changed.
-void display(LineEditor& ed) {
+void redraw_line(LineEditor& ed) {
   Console& console = ed.console;
   const int row = current_start_row(ed);
   assert(row >= 1);
@@ -84,8 +84,9 @@ void locate_editing_position(LineEditor& ed) {
   console_locate(ed.console, row, column);
 }
 
-void show(LineEditor& ed) {
-  display(ed);
+// Redraws the line and puts the cursor back at the editing position.
+void redraw_with_cursor(LineEditor& ed) {
+  redraw_line(ed);
   locate_editing_position(ed);
 }
 
@@ -167,10 +168,10 @@ bool edit(LineEditor& ed, std::uint8_t code) {
         return true;
       }
       return type_chars(ed, " ", 1);
-    case keys::ctrl_k:
+    case keys::home:
       ed.pos = 0;
       return true;
-    case keys::ctrl_n:
+    case keys::end:
       ed.pos = ed.line.size();
       return true;
     case keys::ctrl_e:
@@ -188,7 +189,7 @@ bool edit(LineEditor& ed, std::uint8_t code) {
       return true;
     case keys::tab:
       return type_tab(ed);
-    case keys::ctrl_r:
+    case keys::insert:
       ed.insert = !ed.insert;
       return true;
     case keys::ctrl_t:
@@ -206,8 +207,8 @@ bool ends_insert_mode(std::uint8_t code) {
     case keys::line_feed:
     case keys::left:
     case keys::right:
-    case keys::ctrl_k:
-    case keys::ctrl_n:
+    case keys::home:
+    case keys::end:
     case keys::ctrl_e:
     case keys::ctrl_u:
     case keys::ctrl_b:
@@ -220,12 +221,12 @@ bool ends_insert_mode(std::uint8_t code) {
 
 [[noreturn]] void break_input(LineEditor& ed) {
   ed.pos = ed.line.size();
-  display(ed);
+  redraw_line(ed);
   console_break(ed.console);
 }
 
 void finish(LineEditor& ed) {
-  show(ed);
+  redraw_with_cursor(ed);
   console_write_line(ed.console, "");
 }
 
@@ -255,7 +256,7 @@ Text console_read_line(Console& console, std::string_view prompt) {
     } else if (!is_printable(key) || !type_chars(ed, key_text(key), 1)) {
       console.platform->beep();
     }
-    show(ed);
+    redraw_with_cursor(ed);
   }
 }
 

@@ -24,17 +24,19 @@ struct Key {
 
 constexpr Key control_key(std::uint8_t code) { return Key{code, 0}; }
 
-// Control codes of the line input.
+// Control codes of the line input. Home, End and Insert are the codes of
+// Ctrl+K, Ctrl+N and Ctrl+R, so those keys do the same.
 namespace keys {
 inline constexpr std::uint8_t ctrl_b = 0x02, break_key = 0x03, ctrl_e = 0x05, ctrl_f = 0x06, backspace = 0x08,
-                              tab = 0x09, line_feed = 0x0A, ctrl_k = 0x0B, enter = 0x0D, ctrl_n = 0x0E,
-                              ctrl_r = 0x12, ctrl_t = 0x14, ctrl_u = 0x15, right = 0x1C, left = 0x1D,
+                              tab = 0x09, line_feed = 0x0A, home = 0x0B, enter = 0x0D, end = 0x0E,
+                              insert = 0x12, ctrl_t = 0x14, ctrl_u = 0x15, right = 0x1C, left = 0x1D,
                               del = 0x7F;
 }  // namespace keys
 
 // How a run ended; thrown as an exception from wherever the end happens, so
 // that the flow, which never returns, unwinds to whoever started the run.
-enum class EndReason { program_end, break_key, input_ended, signal };
+// `normal` is the program's own end: the closing ceremony or /E.
+enum class EndReason { normal, break_key, input_ended, signal };
 
 struct ProgramEnded {
   EndReason reason;

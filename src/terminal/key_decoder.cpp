@@ -21,10 +21,9 @@ struct EscapeKey {
 };
 
 constexpr EscapeKey escape_keys[] = {
-    {"[D", keys::left},    {"OD", keys::left},    {"[C", keys::right},  {"OC", keys::right},
-    {"[3~", keys::del},    {"[H", keys::ctrl_k},  {"OH", keys::ctrl_k}, {"[1~", keys::ctrl_k},
-    {"[7~", keys::ctrl_k}, {"[F", keys::ctrl_n},  {"OF", keys::ctrl_n}, {"[4~", keys::ctrl_n},
-    {"[8~", keys::ctrl_n}, {"[2~", keys::ctrl_r},
+    {"[D", keys::left}, {"OD", keys::left}, {"[C", keys::right}, {"OC", keys::right},   {"[3~", keys::del},
+    {"[H", keys::home}, {"OH", keys::home}, {"[1~", keys::home}, {"[7~", keys::home},   {"[F", keys::end},
+    {"OF", keys::end},  {"[4~", keys::end}, {"[8~", keys::end},  {"[2~", keys::insert},
 };
 
 KeyEvent refusal() { return KeyEvent{true, {}}; }
@@ -176,7 +175,7 @@ void step(KeyDecoder& d, std::uint8_t byte, KeyEvents& out);
 
 // The byte does not belong to the sequence in progress: refuse the sequence
 // and read the byte afresh.
-void break_off(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
+void refuse_and_reread(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
   refuse(d, out);
   step(d, byte, out);
 }
@@ -188,7 +187,7 @@ void escape_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
   } else if (byte >= 0x20 && byte <= 0x7E) {
     refuse(d, out);  // Alt with a key
   } else {
-    break_off(d, byte, out);  // the ESC was a key of its own
+    refuse_and_reread(d, byte, out);  // the ESC was a key of its own
   }
 }
 
@@ -204,13 +203,13 @@ void csi_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
     out.add(lookup_escape(d));
     enter_state(d, DecodeState::ground);
   } else {
-    break_off(d, byte, out);
+    refuse_and_reread(d, byte, out);
   }
 }
 
 // SS3 (ESC O) and the Linux console's function keys: one final byte, perhaps
 // after parameters.
-void final_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
+void ss3_or_function_key_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
   if (byte >= 0x30 && byte <= 0x3F && d.state == DecodeState::ss3) {
     append_pending(d, byte);
   } else if (byte >= 0x40 && byte <= 0x7E) {
@@ -218,13 +217,13 @@ void final_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
     out.add(lookup_escape(d));
     enter_state(d, DecodeState::ground);
   } else {
-    break_off(d, byte, out);
+    refuse_and_reread(d, byte, out);
   }
 }
 
 void multibyte_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
   if (!continues(d, byte)) {
-    break_off(d, byte, out);
+    refuse_and_reread(d, byte, out);
     return;
   }
   append_pending(d, byte);
@@ -243,7 +242,7 @@ void step(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
       return csi_byte(d, byte, out);
     case DecodeState::linux_function_key:
     case DecodeState::ss3:
-      return final_byte(d, byte, out);
+      return ss3_or_function_key_byte(d, byte, out);
     case DecodeState::multibyte:
       return multibyte_byte(d, byte, out);
   }

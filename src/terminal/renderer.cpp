@@ -160,7 +160,7 @@ void clear(Renderer& r) {
 void place_cursor(Renderer& r, const Console& console) {
   set_underline(r, r.underline && console.ruled_rows[console.row - 1]);
   // A waiting cursor stays in column 80 until the next character moves it on.
-  move_to(r, console.row, console_waiting(console) ? screen_columns : console.column);
+  move_to(r, console.row, console_wrap_pending(console) ? screen_columns : console.column);
 }
 
 }  // namespace

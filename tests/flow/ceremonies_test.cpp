@@ -123,7 +123,7 @@ TEST_F(Ceremonies, ClosingFollowsItsScriptAndEndsTheProgram) {
         closing_ceremony(f.c);
         ADD_FAILURE() << "the closing returned";
       } catch (const ProgramEnded& end) {
-        EXPECT_EQ(end.reason, EndReason::program_end);
+        EXPECT_EQ(end.reason, EndReason::normal);
       }
       EXPECT_EQ(f.take_lines(), expected) << "room of " << room.size() << ", seed " << seed;
     }
@@ -133,7 +133,7 @@ TEST_F(Ceremonies, ClosingFollowsItsScriptAndEndsTheProgram) {
 // With only the fixed three, the after-show part has between none and three lines.
 TEST_F(Ceremonies, ClosingWithTheFixedThreeHasThreeShouts) {
   c.random = Random{5};
-  EXPECT_EQ(end_of(closing_ceremony), EndReason::program_end);
+  EXPECT_EQ(end_of(closing_ceremony), EndReason::normal);
   const Lines lines = take_lines();
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[1], "(1,h1)C" + lines[1].substr(7));
@@ -146,13 +146,13 @@ TEST_F(Ceremonies, LeavePathSaysGoodbyeToTheUserAndEnds) {
   c.random = Random{77};
   Mirror m{c.random};
   const int f = m.pick(5);
-  EXPECT_EQ(end_of(leave_path), EndReason::program_end);
+  EXPECT_EQ(end_of(leave_path), EndReason::normal);
   EXPECT_EQ(take_lines(), (Lines{"(1,me)F" + std::to_string(f) + testing::str("＞ＡＬＬ"_sj),
                                  host_says("またねぇ☆(代表挨拶中です)＞me"_sj), end_notice}));
 }
 
 TEST_F(Ceremonies, BreakBeforeTheFirstChatLineClosesWithoutAStart) {
-  EXPECT_EQ(enter("/BREAK"), EndReason::program_end);
+  EXPECT_EQ(enter("/BREAK"), EndReason::normal);
   EXPECT_EQ(log.find("ＳＴＡＲＴ"_sj), std::string::npos);
   EXPECT_NE(log.find("ＥＮＤ"_sj), std::string::npos);
   EXPECT_EQ(take_lines().back(), end_notice);

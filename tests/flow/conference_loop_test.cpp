@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Dispatch,
     ::testing::Values(
         DispatchCase{"/U", {"", member_header}}, DispatchCase{"/u", {"", member_header}},
-        DispatchCase{"/U ", {no_such}}, DispatchCase{"/E", {"(1,me)F"}, EndReason::program_end},
-        DispatchCase{"/e", {"(1,me)F"}, EndReason::program_end}, DispatchCase{"/E ", {no_such}},
+        DispatchCase{"/U ", {no_such}}, DispatchCase{"/E", {"(1,me)F"}, EndReason::normal},
+        DispatchCase{"/e", {"(1,me)F"}, EndReason::normal}, DispatchCase{"/E ", {no_such}},
         DispatchCase{"/?", {"", help_title}}, DispatchCase{"/EC ON", none}, DispatchCase{"/ec on", none},
         DispatchCase{"/EC ON ", {no_such}}, DispatchCase{"/EC on", {no_such}}, DispatchCase{"/EC OFF", none},
         DispatchCase{"/ec off", none}, DispatchCase{"/ECHO", {no_such}}, DispatchCase{"/HA x", none},
@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"/Recall 5", {no_such}}, DispatchCase{"/SC", {notice}}, DispatchCase{"/sc", {notice}},
         DispatchCase{"/SCREEN", {notice}}, DispatchCase{"/STAT", {status}},
         DispatchCase{"/stat 99", {status}}, DispatchCase{"/STATUS", {status}},
-        DispatchCase{"/STA", {no_such}}, DispatchCase{"/BREAK", {wrap_up}, EndReason::program_end},
-        DispatchCase{"/break", {wrap_up}, EndReason::program_end},
-        DispatchCase{"/BREAKS", {wrap_up}, EndReason::program_end}, DispatchCase{"/", {no_such}},
+        DispatchCase{"/STA", {no_such}}, DispatchCase{"/BREAK", {wrap_up}, EndReason::normal},
+        DispatchCase{"/break", {wrap_up}, EndReason::normal},
+        DispatchCase{"/BREAKS", {wrap_up}, EndReason::normal}, DispatchCase{"/", {no_such}},
         DispatchCase{"/x", {no_such}}, DispatchCase{"hello", {"(1,me)hello", banner_start}},
         DispatchCase{"", {"(1,me) ", banner_start}}, DispatchCase{"／U"_sj, {"(1,me)／U"_sj, banner_start}}));
 
@@ -219,7 +219,7 @@ TEST_F(Loop, TimeUpInTheThirdTurnClosesRightAfterIt) {
     prepare(f, Random{4242}, 90000 - before);
     prepare(twin, Random{4242}, 90000 - before);
     if (twin_turns(twin) != 3) continue;
-    EXPECT_EQ(f.enter("x"), EndReason::program_end);
+    EXPECT_EQ(f.enter("x"), EndReason::normal);
     const auto lines = f.take_lines();
     const auto turns = twin.take_lines();
     ASSERT_GT(lines.size(), turns.size());

@@ -183,7 +183,7 @@ void run_once(VirtualPlatform& platform, LineSource& source, SoakTally& tally) {
       if (tally.lines > 200) peak = std::max(peak, heap_in_use());
     }
   } catch (const ProgramEnded& end) {
-    ASSERT_EQ(end.reason, EndReason::program_end) << "after " << line;
+    ASSERT_EQ(end.reason, EndReason::normal) << "after " << line;
     if (line == "/E" || line == "/e") {
       ++tally.leaves;
     } else if (line.rfind("/BREAK", 0) == 0) {

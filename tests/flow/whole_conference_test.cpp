@@ -30,7 +30,7 @@ TEST(WholeConference, RunsFromSignOnToTheEndNotice) {
   std::string log;
   c.transcript.log = &log;
   const ProgramEnded end = run_conference(c);
-  EXPECT_EQ(end.reason, EndReason::program_end);
+  EXPECT_EQ(end.reason, EndReason::normal);
   const std::vector<std::string> lines = testing::split_lines(log);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "－リアルタイム会議終了－"_sj);

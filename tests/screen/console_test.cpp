@@ -28,7 +28,7 @@ struct ConsoleTest : ::testing::Test {
 TEST_F(ConsoleTest, SingleByteInColumn80WaitsAndReportsTheNextRow) {
   console_locate(console, 22, 80);
   console_write(console, "x");
-  EXPECT_TRUE(console_waiting(console));
+  EXPECT_TRUE(console_wrap_pending(console));
   EXPECT_EQ(console.row, 22);
   EXPECT_EQ(report(), (Report{23, 1}));
   console_write_line(console, "");
@@ -66,7 +66,7 @@ TEST_F(ConsoleTest, DoubleByteCharacterIsNeverSplitAcrossRows) {
 TEST_F(ConsoleTest, DoubleByteCharacterInColumn79FillsTheRowAndWaits) {
   console_locate(console, 5, 79);
   console_write(console, "議"_sj);
-  EXPECT_TRUE(console_waiting(console));
+  EXPECT_TRUE(console_wrap_pending(console));
   EXPECT_EQ(report(), (Report{6, 1}));
   EXPECT_EQ(console.cells.at(5, 80).kind, CellKind::trail_half);
 }
@@ -127,10 +127,10 @@ TEST_F(ConsoleTest, ProgramEndLeavesTheScreenAsItIs) {
   console_locate(console, 4, 1);
   console_write(console, "last words");
   try {
-    program_end(console);
-    FAIL() << "program_end returned";
+    end_normally(console);
+    FAIL() << "end_normally returned";
   } catch (const ProgramEnded& end) {
-    EXPECT_EQ(end.reason, EndReason::program_end);
+    EXPECT_EQ(end.reason, EndReason::normal);
   }
   EXPECT_EQ(row_text(console, 4), "last words");
 }

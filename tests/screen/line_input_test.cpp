@@ -67,24 +67,24 @@ const EditCase edit_cases[] = {
     {"EnterAlone", {}, ""},
     {"BlanksKept", {{{"  , \"q\" "}}}, "  , \"q\" "},
     {"OverwriteByDefault", {{{"abc", left}, {"", left}, {"X"}}}, "aXc"},
-    {"InsertAfterCtrlR", {{{"abc", left}, {"", left}, {"", ctrl_r}, {"XY"}}}, "aXYbc"},
-    {"LeftEndsInsertMode", {{{"abcd", ctrl_r}, {"", left}, {"", left}, {"X"}}}, "abXd"},
-    {"OverwriteDoubleWithSingle", {{{"会議"_sj, ctrl_k}, {"x"}}}, "x議"_sj},
-    {"OverwriteSingleWithDouble", {{{"abc", ctrl_k}, {"会"_sj}}}, "会bc"_sj},
+    {"InsertAfterCtrlR", {{{"abc", left}, {"", left}, {"", insert}, {"XY"}}}, "aXYbc"},
+    {"LeftEndsInsertMode", {{{"abcd", insert}, {"", left}, {"", left}, {"X"}}}, "abXd"},
+    {"OverwriteDoubleWithSingle", {{{"会議"_sj, home}, {"x"}}}, "x議"_sj},
+    {"OverwriteSingleWithDouble", {{{"abc", home}, {"会"_sj}}}, "会bc"_sj},
     {"BackspaceDeletesBefore", {{{"abc", left}, {"", backspace}}}, "ac"},
-    {"BackspaceAtStartDeletesAtPosition", {{{"abc", ctrl_k}, {"", backspace}}}, "bc"},
+    {"BackspaceAtStartDeletesAtPosition", {{{"abc", home}, {"", backspace}}}, "bc"},
     {"BackspaceOnEmptyLine", {{{"", backspace}}}, ""},
     {"BackspaceOverDoubleByte", {{{"a会"_sj, backspace}}}, "a"},
-    {"DeleteAtPosition", {{{"abc", ctrl_k}, {"", del}}}, "bc"},
+    {"DeleteAtPosition", {{{"abc", home}, {"", del}}}, "bc"},
     {"DeleteAtEndDoesNothing", {{{"abc", del}}}, "abc"},
     {"RightAtEndAppendsBlank", {{{"ab", right}, {"c"}}}, "ab c"},
-    {"RightStepsOverDoubleByte", {{{"会a"_sj, ctrl_k}, {"", right}, {"X"}}}, "会X"_sj},
-    {"CtrlNGoesToEnd", {{{"ab", ctrl_k}, {"", ctrl_n}, {"c"}}}, "abc"},
+    {"RightStepsOverDoubleByte", {{{"会a"_sj, home}, {"", right}, {"X"}}}, "会X"_sj},
+    {"CtrlNGoesToEnd", {{{"ab", home}, {"", end}, {"c"}}}, "abc"},
     {"CtrlEErasesToEnd", {{{"abcd", left}, {"", left}, {"", ctrl_e}}}, "ab"},
     {"CtrlUErasesAll", {{{"abcd", ctrl_u}, {"z"}}}, "z"},
     {"CtrlBToPreviousWord", {{{"one two", ctrl_b}, {"X"}}}, "one Xwo"},
     {"CtrlBTwice", {{{"one two", ctrl_b}, {"", ctrl_b}, {"X"}}}, "Xne two"},
-    {"CtrlFToNextWord", {{{"one, two", ctrl_k}, {"", ctrl_f}, {"X"}}}, "one, Xwo"},
+    {"CtrlFToNextWord", {{{"one, two", home}, {"", ctrl_f}, {"X"}}}, "one, Xwo"},
     {"WordsIncludeDoubleByte", {{{"あい,うえ"_sj, ctrl_b}, {"X"}}}, "あい,Xえ"_sj},
     {"TabToMultipleOfEight", {{{"abc", tab}, {"d"}}}, "abc     d"},
     {"TabAtMultipleEntersEight", {{{"", tab}, {"d"}}}, "        d"},
@@ -142,7 +142,7 @@ TEST_F(LineInputTest, EchoWrapsOntoRow24AndScrollsWhenItPassesRow24) {
 
 TEST_F(LineInputTest, EditingInTheMiddleRedrawsAndClearsWhatWasLeft) {
   platform.type_text("abcdef");
-  platform.type_control(ctrl_k);
+  platform.type_control(home);
   platform.type_control(del);
   platform.type_control(del);
   platform.type_control(enter);
@@ -166,8 +166,8 @@ TEST_F(LineInputTest, TheCursorFollowsTheEditingPosition) {
 TEST_F(LineInputTest, ADoubleByteCharacterNeverStartsInColumn80OfTheEcho) {
   platform.type_text(std::string(79, 'a'));
   platform.type_text("会"_sj);
-  platform.type_control(ctrl_k);
-  platform.type_control(ctrl_n);
+  platform.type_control(home);
+  platform.type_control(end);
   EXPECT_THROW(read(), ProgramEnded);
   EXPECT_EQ(row_text(console, 23), std::string(79, 'a'));
   EXPECT_EQ(row_text(console, 24), "会"_sj);
@@ -176,7 +176,7 @@ TEST_F(LineInputTest, ADoubleByteCharacterNeverStartsInColumn80OfTheEcho) {
 
 TEST_F(LineInputTest, BreakWritesTheNoticeAfterTheTextAndEndsTheProgram) {
   platform.type_text("hello");
-  platform.type_control(ctrl_k);
+  platform.type_control(home);
   platform.type_control(break_key);
   platform.type_text("z");  // the key the break prompt waits for
   try {

@@ -27,7 +27,7 @@ std::string screen_row_utf8(const SjisToUtf8& converter, const ScreenCells& cell
 
 std::string_view end_name(EndReason reason) {
   switch (reason) {
-    case EndReason::program_end:
+    case EndReason::normal:
       return "program_end";
     case EndReason::break_key:
       return "break";

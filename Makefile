@@ -6,7 +6,7 @@ TYPE ?= Debug
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all build build-all run test bench install clean format FORCE
+.PHONY: all build build-all run test bench fuzz-long install clean format FORCE
 
 all: build
 
@@ -39,6 +39,11 @@ test: build-all
 bench: $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS)
 	$(RELEASE)/bench/rtconf-bench-report
+
+# Every fuzz target at once, each for SECONDS on its corpus (clang, build/fuzz).
+SECONDS ?= 600
+fuzz-long:
+	tools/fuzz-long.sh $(SECONDS)
 
 PREFIX ?= /usr/local
 install: $(RELEASE)/build.ninja

@@ -9,9 +9,10 @@ namespace rtconf {
 
 namespace {
 
-// "date time" of one clock reading, so the two can never straddle midnight.
+// "date time" of one clock reading, rounded as a whole, so that a reading in
+// the last half second of a day shows midnight of the next day, not of its own.
 Text banner_stamp(Conference& c) {
-  const ClockReading now = c.console.platform->read_clock();
+  const ClockReading now = clock_nearest_second(c.console.platform->read_clock());
   return date_text(now) + " " + time_text(now);
 }
 

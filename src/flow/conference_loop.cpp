@@ -18,8 +18,18 @@ constexpr int turns_per_chat_line = 7;
 
 void echo_on(Conference& c) { c.centre_echo = true; }
 void echo_off(Conference& c) { c.centre_echo = false; }
-// "/HA name": the handle is everything after the command word and one separator.
-void change_handle(Conference& c) { c.user_handle = byte_mid(c.input_line, 5); }
+// "/HA name": the handle is everything after the command word and one
+// separator character, whole: a full-width blank or any double-byte character
+// there is skipped as a unit, never cut in two.
+void change_handle(Conference& c) {
+  constexpr std::size_t word_length = 3;  // "/HA"
+  const Text& line = c.input_line;
+  if (line.size() <= word_length) {
+    c.user_handle.clear();
+    return;
+  }
+  c.user_handle = line.substr(word_length + char_length_at(line, word_length));
+}
 void no_such_command(Conference& c) { post_text(c, "◆ そのようなコマンドはありません ◆"_sj); }
 
 void run_turns(Conference& c) {
@@ -92,8 +102,7 @@ void dispatch(Conference& c) {
 
 void input_cycle(Conference& c) {
   clear_input_row(c);
-  console_locate(c.console, 23, 1);
-  c.input_line = console_read_line(c.console, "");
+  c.input_line = read_input_row(c, "");
   clear_input_row(c);
   if (c.input_line.empty()) c.input_line = " ";
   if (c.centre_echo) post_text(c, c.input_line);

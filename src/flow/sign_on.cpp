@@ -51,10 +51,19 @@ void clear_input_row(Conference& c) {
   console_write_line(c.console, blank_text(screen_columns));
 }
 
+Text read_input_row(Conference& c, std::string_view prompt) {
+  const ScreenCells before = c.console.cells;
+  const long scrolls_before = c.console.scroll_count;
+  console_locate(c.console, 23, 1);
+  Text line = console_read_line(c.console, prompt);
+  const bool reached_row_24 = c.console.cells.rows[scroll_bottom - 1] != before.rows[scroll_bottom - 1];
+  if (c.console.scroll_count != scrolls_before || reached_row_24) console_restore_rows(c.console, before);
+  return line;
+}
+
 void sign_on(Conference& c) {
   do {
-    console_locate(c.console, 23, 1);
-    c.user_handle = console_read_line(c.console, "ハンドルネ－ムを入れて下さい ------>"_sj);
+    c.user_handle = read_input_row(c, "ハンドルネ－ムを入れて下さい ------>"_sj);
   } while (c.user_handle.empty());
   clear_input_row(c);
   init_roster(c.roster, c.random);

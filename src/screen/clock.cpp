@@ -42,7 +42,16 @@ Text time_text(const ClockReading& reading) {
   return buf;
 }
 
+namespace {
+
+bool is_last_moment(const ClockReading& r) {
+  return r.year == last_clock_year && r.month == 12 && r.day == 31 && r.hundredths == hundredths_per_day - 1;
+}
+
+}  // namespace
+
 ClockReading clock_next_tick(const ClockReading& reading) {
+  if (is_last_moment(reading)) return reading;
   ClockReading next = reading;
   if (++next.hundredths < hundredths_per_day) return next;
   next.hundredths = 0;
@@ -52,6 +61,21 @@ ClockReading clock_next_tick(const ClockReading& reading) {
   next.month = 1;
   ++next.year;
   return next;
+}
+
+ClockReading clock_nearest_second(const ClockReading& reading) {
+  constexpr int per_second = 100;
+  ClockReading rounded = reading;
+  rounded.hundredths = (reading.hundredths + per_second / 2) / per_second * per_second;
+  if (rounded.hundredths < hundredths_per_day) return rounded;
+  // Rounded up past midnight: the first moment of the next day, unless the
+  // clock can go no further, where the last second it holds is kept.
+  rounded.hundredths = hundredths_per_day - 1;
+  if (is_last_moment(rounded)) {
+    rounded.hundredths = hundredths_per_day - per_second;
+    return rounded;
+  }
+  return clock_next_tick(rounded);
 }
 
 }  // namespace rtconf

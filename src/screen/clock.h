@@ -18,7 +18,16 @@ float clock_seconds(const ClockReading& reading);
 Text date_text(const ClockReading& reading);
 Text time_text(const ClockReading& reading);
 
-// The reading one hundredth later; passing midnight moves the date on.
+// The last moment the clock can hold: the end of year 9999, the last year a
+// four-digit date can show.
+constexpr int last_clock_year = 9999;
+
+// The reading one hundredth later; passing midnight moves the date on. At the
+// last moment the clock can hold it stays there.
 ClockReading clock_next_tick(const ClockReading& reading);
+
+// The reading rounded to the nearest second, half a second up, with the date
+// of that rounded moment: 23:59:59.50 is midnight of the next day.
+ClockReading clock_nearest_second(const ClockReading& reading);
 
 }  // namespace rtconf

@@ -47,6 +47,14 @@ void console_scroll_up(Console& console) {
   console.damage.scroll_up();
 }
 
+void console_restore_rows(Console& console, const ScreenCells& before) {
+  for (int row = 1; row <= scroll_bottom; ++row) {
+    console.cells.rows[row - 1] = before.rows[row - 1];
+    console.damage.mark_row(row);
+  }
+  console_present(console);
+}
+
 void console_line_advance(Console& console) {
   console.column = 1;
   if (console.row < scroll_bottom) {

@@ -43,6 +43,10 @@ inline bool console_wrap_pending(const Console& console) { return console.column
 // Scrolls rows 1..24 up by one; the cursor keeps its place.
 void console_scroll_up(Console& console);
 
+// Puts rows 1..24 back as `before` holds them and shows them; the cursor
+// keeps its place.
+void console_restore_rows(Console& console, const ScreenCells& before);
+
 // Lower-level pieces for the line input: change the model without showing
 // it, then show everything at once.
 void console_put_char(Console& console, std::string_view character);

@@ -45,6 +45,14 @@ TEST_F(Ceremonies, OpeningWithoutParticipant4PostsTwoLinesAndStartsTheClock) {
   EXPECT_EQ(c.start_time, clock_seconds(platform.clock));
 }
 
+// A reading in the last half second of the day stamps the next day's midnight.
+TEST_F(Ceremonies, OpeningLateOnADayStampsTheRoundedMoment) {
+  set_room({host, skit_teller, moderator, 5});
+  platform.clock = ClockReading{2024, 5, 10, hundredths_per_day - 30};
+  opening_ceremony(c);
+  EXPECT_EQ(take_lines().at(0), host_says("－－－－ ＰＫ”Ｚ”ＲＴ ＳＴＡＲＴ 2024-05-11 00:00:00－－－－"_sj));
+}
+
 // Participant 4 pastes another conference's banner and is scolded for it,
 // by the moderator too, even when the moderator has been recalled.
 TEST_F(Ceremonies, OpeningWithParticipant4PostsItsSceneInOrder) {

@@ -7,8 +7,10 @@
 #include "conference/posting.h"
 #include "crowd/arrivals.h"
 #include "crowd/chatter.h"
+#include "flow/sign_on.h"
 #include "screen/sjis_literal.h"
 #include "support/conference_fixture.h"
+#include "support/console_rows.h"
 
 namespace rtconf {
 namespace {
@@ -89,7 +91,7 @@ struct HandleCase {
 
 class HandleChange : public ::testing::TestWithParam<HandleCase> {};
 
-TEST_P(HandleChange, TakesTheLineFromItsFifthByte) {
+TEST_P(HandleChange, TakesTheLineAfterTheWordAndOneCharacter) {
   ConferenceFixture f;
   f.enter(GetParam().typed);
   EXPECT_EQ(f.c.user_handle, GetParam().handle);
@@ -102,7 +104,10 @@ INSTANTIATE_TEST_SUITE_P(Table, HandleChange,
                          ::testing::Values(HandleCase{"/HA new", "new"},
                                            HandleCase{"/ha  two  blanks", " two  blanks"},
                                            HandleCase{"/HAPPY", "PY"}, HandleCase{"/HA", ""},
-                                           HandleCase{"/HA ", ""}, HandleCase{"/HA:名前"_sj, "名前"_sj}));
+                                           HandleCase{"/HA ", ""}, HandleCase{"/HA:名前"_sj, "名前"_sj},
+                                           // The separator is one whole character, never half of one.
+                                           HandleCase{"/HA　ぼく"_sj, "ぼく"_sj}, HandleCase{"/HAン"_sj, ""},
+                                           HandleCase{"/HAンぼく"_sj, "ぼく"_sj}));
 
 TEST_F(Loop, EchoOffShowsOnlyTheConferenceLineAndTakesEffectNextCycle) {
   c.conference_started = true;
@@ -122,6 +127,57 @@ TEST_F(Loop, EchoOffShowsOnlyTheConferenceLineAndTakesEffectNextCycle) {
   EXPECT_TRUE(take_lines().empty());  // not echoed: the echo was off
   enter("/U");
   EXPECT_EQ(take_lines().at(0), "/U");
+}
+
+// The rows 1..22 after one input cycle with `typed`.
+std::vector<std::string> screen_after(std::string_view typed, bool echo) {
+  ConferenceFixture f;
+  f.c.centre_echo = echo;
+  for (int i = 1; i <= 30; ++i) post_text(f.c, "L" + std::to_string(i));
+  f.enter(typed);
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 22; ++row) rows.push_back(testing::row_text(f.c.console, row));
+  EXPECT_EQ(testing::row_text(f.c.console, 23), "");
+  EXPECT_EQ(testing::row_text(f.c.console, 24), "");
+  return rows;
+}
+
+std::string bad_command_of(int length) { return "/" + std::string(length - 1, 'x'); }
+
+// A line long enough to run onto row 24 scrolls the screen while it is
+// typed; afterwards none of it may stay in the transcript outside its echo,
+// and the echo keeps the spacing a short line gets.
+TEST(InputRow, ALongTypedLineLeavesOnlyItsEcho) {
+  for (const int length : {2, 200, 255}) {
+    SCOPED_TRACE(length);
+    const auto rows = screen_after(bad_command_of(length), true);
+    const int notice_row = 22, first_echo = notice_row - (length + 79) / 80;
+    EXPECT_EQ(rows[notice_row - 1], no_such);
+    std::string echo;
+    for (int row = first_echo; row < notice_row; ++row) echo += rows[row - 1];
+    EXPECT_EQ(echo, bad_command_of(length));
+    EXPECT_EQ(rows[first_echo - 2], "");  // the one empty row before a new line
+    EXPECT_EQ(rows[first_echo - 3], "L30");
+    for (int row = 1; row < first_echo; ++row) EXPECT_EQ(rows[row - 1].find('x'), std::string::npos) << row;
+  }
+}
+
+TEST(InputRow, WithoutEchoNothingTypedStays) {
+  for (const int length : {100, 150, 255}) {
+    SCOPED_TRACE(length);
+    const auto rows = screen_after(bad_command_of(length), false);
+    EXPECT_EQ(rows[21], no_such);
+    EXPECT_EQ(rows[19], "L30");
+    for (int row = 1; row <= 22; ++row) EXPECT_EQ(rows[row - 1].find('x'), std::string::npos) << row;
+  }
+}
+
+TEST(InputRow, ALongHandleLeavesNothingBehind) {
+  ConferenceFixture f;
+  f.platform.type_line(std::string(200, 'h'));
+  EXPECT_EQ(read_input_row(f.c, "ハンドルネ－ムを入れて下さい ------>"_sj), std::string(200, 'h'));
+  clear_input_row(f.c);
+  for (int row = 1; row <= 24; ++row) EXPECT_EQ(testing::row_text(f.c.console, row), "") << row;
 }
 
 TEST_F(Loop, EchoOnShowsAChatLineTwice) {

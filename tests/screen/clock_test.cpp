@@ -70,12 +70,39 @@ TEST(ClockNextTick, MovesOneHundredthAndTheDateAtMidnight) {
       {reading(1900, 2, 28, last), reading(1900, 3, 1, 0)},
       {reading(2000, 2, 28, last), reading(2000, 2, 29, 0)},
       {reading(2024, 12, 31, last), reading(2025, 1, 1, 0)},
+      // The clock holds four-digit years only: at its last moment it stays.
+      {reading(9999, 12, 31, last), reading(9999, 12, 31, last)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(date_text(c.from) + " " + std::to_string(c.from.hundredths));
     const ClockReading next = clock_next_tick(c.from);
     EXPECT_EQ(date_text(next), date_text(c.to));
     EXPECT_EQ(next.hundredths, c.to.hundredths);
+  }
+}
+
+// The date goes with the rounded moment, so a reading in the last half
+// second of a day stamps midnight of the next day, not 24 hours early.
+TEST(ClockNearestSecond, RoundsTheDateWithTheTime) {
+  struct Case {
+    ClockReading from;
+    const char* stamp;
+  };
+  const int last = hundredths_per_day - 1;
+  const Case cases[] = {
+      {reading(2024, 5, 10, at(9, 5, 7, 49)), "2024-05-10 09:05:07"},
+      {reading(2024, 5, 10, at(9, 5, 7, 50)), "2024-05-10 09:05:08"},
+      {reading(2024, 5, 10, at(23, 59, 59, 49)), "2024-05-10 23:59:59"},
+      {reading(2024, 5, 10, at(23, 59, 59, 50)), "2024-05-11 00:00:00"},
+      {reading(2024, 5, 10, last), "2024-05-11 00:00:00"},
+      {reading(2024, 2, 29, last), "2024-03-01 00:00:00"},
+      {reading(2024, 12, 31, at(23, 59, 59, 50)), "2025-01-01 00:00:00"},
+      {reading(9999, 12, 31, last), "9999-12-31 23:59:59"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stamp);
+    const ClockReading rounded = clock_nearest_second(c.from);
+    EXPECT_EQ(date_text(rounded) + " " + time_text(rounded), c.stamp);
   }
 }
 

@@ -9,13 +9,13 @@ namespace {
 
 bool is_leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
+}  // namespace
+
 int days_in_month(int year, int month) {
   static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   assert(month >= 1 && month <= 12);
   return month == 2 && is_leap_year(year) ? 29 : days[month - 1];
 }
-
-}  // namespace
 
 float clock_seconds(const ClockReading& reading) {
   assert(reading.hundredths >= 0 && reading.hundredths < hundredths_per_day);
@@ -61,6 +61,19 @@ ClockReading clock_next_tick(const ClockReading& reading) {
   next.month = 1;
   ++next.year;
   return next;
+}
+
+ClockReading clock_advanced(const ClockReading& reading, long long hundredths) {
+  ClockReading r = reading;
+  long long within_day = r.hundredths + hundredths;
+  while (within_day >= hundredths_per_day) {
+    r.hundredths = hundredths_per_day - 1;
+    if (is_last_moment(r)) return r;
+    r = clock_next_tick(r);
+    within_day -= hundredths_per_day;
+  }
+  r.hundredths = static_cast<int>(within_day);
+  return r;
 }
 
 ClockReading clock_nearest_second(const ClockReading& reading) {

@@ -26,6 +26,12 @@ constexpr int last_clock_year = 9999;
 // last moment the clock can hold it stays there.
 ClockReading clock_next_tick(const ClockReading& reading);
 
+// The reading `hundredths` later (at most the last moment the clock holds).
+ClockReading clock_advanced(const ClockReading& reading, long long hundredths);
+
+// Days in the month of the Gregorian calendar.
+int days_in_month(int year, int month);
+
 // The reading rounded to the nearest second, half a second up, with the date
 // of that rounded moment: 23:59:59.50 is midnight of the next day.
 ClockReading clock_nearest_second(const ClockReading& reading);

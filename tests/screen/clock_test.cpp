@@ -81,6 +81,23 @@ TEST(ClockNextTick, MovesOneHundredthAndTheDateAtMidnight) {
   }
 }
 
+// A jump of the virtual clock lands where as many single ticks would.
+TEST(ClockAdvanced, MatchesTickingOneHundredthAtATime) {
+  const int last = hundredths_per_day - 1;
+  const ClockReading froms[] = {reading(2024, 3, 5, at(9, 0, 0, 0)), reading(2024, 2, 28, at(23, 0, 0, 0)),
+                                reading(2024, 12, 31, last), reading(9999, 12, 31, last - 300)};
+  for (const ClockReading& from : froms) {
+    for (const long long jump : {0LL, 1LL, 250LL, 360'000LL, 8'640'000LL}) {
+      SCOPED_TRACE(date_text(from) + " +" + std::to_string(jump));
+      ClockReading ticked = from;
+      for (long long i = 0; i < jump; ++i) ticked = clock_next_tick(ticked);
+      const ClockReading jumped = clock_advanced(from, jump);
+      EXPECT_EQ(date_text(jumped), date_text(ticked));
+      EXPECT_EQ(jumped.hundredths, ticked.hundredths);
+    }
+  }
+}
+
 // The date goes with the rounded moment, so a reading in the last half
 // second of a day stamps midnight of the next day, not 24 hours early.
 TEST(ClockNearestSecond, RoundsTheDateWithTheTime) {

@@ -93,6 +93,12 @@ TEST(SimScenario, MalformedScenariosNameTheLineAndTheFault) {
       {"start 2024-05-10 24:00:00.00\n", "line 1: start time \"24:00:00.00\" is not a time of day"},
       {"start 2024-05-10 23:60:00.00\n", "line 1: start time"},
       {"start 2024-05-10 23:59:60.00\n", "line 1: start time"},
+      // The clock holds four-digit years only, and a run needs time after its
+      // last advance: the last day of year 9999 is refused.
+      {"start 9999-12-31 23:59:59.99\n", "line 1: the clock would reach 9999-12-31"},
+      {"start 9999-12-31 00:00:00.00\n", "line 1: the clock would reach 9999-12-31"},
+      {"start 9999-12-30 12:00:00.00\nline a\nadvance 43200\n", "line 3: the clock would reach 9999-12-31"},
+      {"start 9999-12-30 12:00:00.00\n" + std::string("advance 86400\n"), "line 2: the clock would reach"},
   };
   for (const Case& c : cases) {
     Scenario scenario;

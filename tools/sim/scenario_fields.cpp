@@ -23,12 +23,6 @@ int digits_at(std::string_view text, std::size_t pos, std::size_t n) {
   return value;
 }
 
-int days_in_month(int year, int month) {
-  static constexpr std::array<int, 12> days = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : days[static_cast<std::size_t>(month - 1)];
-}
-
 struct NamedKey {
   std::string_view name;
   std::uint8_t code;

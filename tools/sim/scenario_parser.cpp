@@ -12,7 +12,17 @@ namespace {
 struct ParseState {
   Scenario& scenario;
   bool started = false;
+  ClockReading moment;  // the start plus every advance so far
 };
+
+// The clock holds four-digit years only. A run needs time of its own after
+// the last advance, so the scenario must leave the whole last day free.
+std::string check_headroom(const ClockReading& moment) {
+  const bool last_day = moment.year == last_clock_year && moment.month == 12 && moment.day == 31;
+  if (!last_day) return {};
+  return "the clock would reach " + std::to_string(last_clock_year) +
+         "-12-31, its last day; start (and advance) so that the run stays before it";
+}
 
 // The argument of a directive with a fixed-form argument: the rest of the
 // line with its surrounding blanks removed.
@@ -52,7 +62,9 @@ std::string directive(ParseState& state, std::string_view word, std::string_view
   if (word == "start") {
     if (state.started) return "start may appear only once, as the first directive";
     state.started = true;
-    return parse_start(trimmed(rest), scenario.start);
+    if (std::string error = parse_start(trimmed(rest), scenario.start); !error.empty()) return error;
+    state.moment = scenario.start;
+    return check_headroom(state.moment);
   }
   if (word.empty()) return "a line must begin with start, line, text, key, advance or #, not a blank";
   const bool known = word == "line" || word == "text" || word == "key" || word == "advance";
@@ -73,7 +85,8 @@ std::string directive(ParseState& state, std::string_view word, std::string_view
   if (argument.empty()) return "advance needs a number of seconds";
   if (std::string error = parse_seconds(argument, hundredths); !error.empty()) return error;
   scenario.script.push_back(ScriptStep{true, {}, hundredths});
-  return {};
+  state.moment = clock_advanced(state.moment, hundredths);
+  return check_headroom(state.moment);
 }
 
 std::string parse_line(ParseState& state, std::string_view line) {
@@ -89,7 +102,7 @@ std::string parse_line(ParseState& state, std::string_view line) {
 
 bool parse_scenario(std::string_view text, Scenario& scenario, std::string& error) {
   scenario = Scenario{};
-  ParseState state{scenario};
+  ParseState state{scenario, false, scenario.start};
   int number = 0;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t end = std::min(text.find('\n', pos), text.size());

@@ -27,7 +27,7 @@ bool VirtualPlatform::read_key(Key& key) {
       key = step.key;
       return true;
     }
-    for (long long i = 0; i < step.advance_hundredths; ++i) clock = clock_next_tick(clock);
+    clock = clock_advanced(clock, step.advance_hundredths);
   }
   return false;
 }

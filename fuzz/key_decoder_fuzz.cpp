@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rtconf::KeyDecoder decoder = rtconf::make_key_decoder(codeset, (data[0] & 4) ? 0x08 : 0x7F);
   rtconf::VirtualPlatform platform;
   auto take = [&](const rtconf::KeyEvents& events) {
-    check(events.count >= 0 && events.count <= 2);
+    check(events.count >= 0 && events.count <= 3);
     for (const rtconf::KeyEvent& e : events) {
       check_key(e);
       if (!e.refused) platform.type_key(e.key);  // the real platform beeps for a refusal

@@ -26,6 +26,24 @@ constexpr EscapeKey escape_keys[] = {
     {"OF", keys::end},  {"[4~", keys::end}, {"[8~", keys::end},  {"[2~", keys::insert},
 };
 
+// Sequences that are no key and no mistake either: the markers around a
+// bracketed paste, whose text between them is typed as it stands.
+constexpr std::string_view silent_sequences[] = {"[200~", "[201~"};
+
+// What follows ESC to open a control string (OSC, DCS, SOS, PM, APC). A
+// terminal's replies come this way (a colour, its name); the whole string up
+// to its terminator is one unknown key, so no payload is typed as text.
+struct StringIntroducer {
+  std::uint8_t byte;
+  bool bel_ends;  // an OSC may end with BEL as well as ST
+};
+
+constexpr StringIntroducer control_strings[] = {
+    {']', true}, {'P', false}, {'X', false}, {'^', false}, {'_', false},
+};
+
+constexpr std::uint8_t bel = 0x07, cancel = 0x18, substitute = 0x1A, c1_string_terminator = 0x9C;
+
 KeyEvent refusal() { return KeyEvent{true, {}}; }
 KeyEvent key_event(Key key) { return KeyEvent{false, key}; }
 
@@ -47,6 +65,8 @@ void enter_state(KeyDecoder& d, DecodeState state) {
     d.pending_size = 0;
     d.overflow = false;
     d.bytes_needed = 0;
+    d.bel_ends_string = false;
+    d.utf8_c1_lead = false;
   }
 }
 
@@ -55,11 +75,16 @@ void refuse(KeyDecoder& d, KeyEvents& out) {
   enter_state(d, DecodeState::ground);
 }
 
-KeyEvent lookup_escape(const KeyDecoder& d) {
-  if (d.overflow) return refusal();
+void finish_escape(KeyDecoder& d, KeyEvents& out) {
+  const std::string_view sequence = pending_text(d);
+  const bool overflow = d.overflow;
+  enter_state(d, DecodeState::ground);
+  if (overflow) return out.add(refusal());
+  for (std::string_view silent : silent_sequences)
+    if (silent == sequence) return;
   for (const EscapeKey& e : escape_keys)
-    if (e.sequence == pending_text(d)) return key_event(control_key(e.code));
-  return refusal();
+    if (e.sequence == sequence) return out.add(key_event(control_key(e.code)));
+  out.add(refusal());
 }
 
 const Codec& converter(KeyDecoder& d) {
@@ -157,6 +182,21 @@ void start_multibyte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
   d.bytes_needed = after;
 }
 
+// EUC-JP is an ISO 2022 code: 0x80..0x9F are its C1 controls, but for SS2 and
+// SS3, which shift to its other character sets. UTF-8 sends C1 as C2 80..9F;
+// in code page 932 these bytes lead double-byte characters and are never C1.
+bool euc_c1_control(std::uint8_t byte) { return byte >= 0x80 && byte <= 0x9F && byte != 0x8E && byte != 0x8F; }
+
+void escape_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out);
+
+// An 8-bit C1 control means what ESC and the byte less 0x40 mean (0x9B is
+// ESC [, 0x9D is ESC ]).
+void c1_control(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
+  enter_state(d, DecodeState::ground);
+  enter_state(d, DecodeState::escape);
+  escape_byte(d, static_cast<std::uint8_t>(byte - 0x40), out);
+}
+
 void ground_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
   if (byte == escape) {
     enter_state(d, DecodeState::escape);
@@ -166,6 +206,8 @@ void ground_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
   } else if (byte < 0x80) {
     // Other control bytes pass as themselves: the line input decides.
     out.add(key_event(Key{byte, 0}));
+  } else if (d.codeset == Codeset::euc_jp && euc_c1_control(byte)) {
+    c1_control(d, byte, out);
   } else {
     start_multibyte(d, byte, out);
   }
@@ -180,10 +222,19 @@ void refuse_and_reread(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
   step(d, byte, out);
 }
 
+const StringIntroducer* control_string_introducer(std::uint8_t byte) {
+  for (const StringIntroducer& s : control_strings)
+    if (s.byte == byte) return &s;
+  return nullptr;
+}
+
 void escape_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
   if (byte == '[' || byte == 'O') {
     append_pending(d, byte);
     enter_state(d, byte == '[' ? DecodeState::csi : DecodeState::ss3);
+  } else if (const StringIntroducer* introducer = control_string_introducer(byte)) {
+    enter_state(d, DecodeState::control_string);
+    d.bel_ends_string = introducer->bel_ends;
   } else if (byte >= 0x20 && byte <= 0x7E) {
     refuse(d, out);  // Alt with a key
   } else {
@@ -196,12 +247,14 @@ void csi_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
   if (byte == '[' && d.pending_size == 1) {
     append_pending(d, byte);  // the Linux console's F1..F5: ESC [ [ A..E
     enter_state(d, DecodeState::linux_function_key);
+  } else if (byte == 'M' && d.pending_size == 1) {
+    enter_state(d, DecodeState::mouse_report);  // X10 mouse: ESC [ M, then button, column, row
+    d.bytes_needed = 3;
   } else if (byte >= 0x20 && byte <= 0x3F) {
     append_pending(d, byte);
   } else if (byte >= 0x40 && byte <= 0x7E) {
     append_pending(d, byte);
-    out.add(lookup_escape(d));
-    enter_state(d, DecodeState::ground);
+    finish_escape(d, out);
   } else {
     refuse_and_reread(d, byte, out);
   }
@@ -214,8 +267,7 @@ void ss3_or_function_key_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) 
     append_pending(d, byte);
   } else if (byte >= 0x40 && byte <= 0x7E) {
     append_pending(d, byte);
-    out.add(lookup_escape(d));
-    enter_state(d, DecodeState::ground);
+    finish_escape(d, out);
   } else {
     refuse_and_reread(d, byte, out);
   }
@@ -226,10 +278,41 @@ void multibyte_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
     refuse_and_reread(d, byte, out);
     return;
   }
+  if (d.codeset == Codeset::utf8 && d.pending_size == 1 && d.pending[0] == 0xC2 && byte <= 0x9F) {
+    c1_control(d, byte, out);
+    return;
+  }
   append_pending(d, byte);
   if (--d.bytes_needed > 0) return;
   out.add(finish_multibyte(d));
   enter_state(d, DecodeState::ground);
+}
+
+bool ends_control_string(const KeyDecoder& d, std::uint8_t byte) {
+  if (byte == bel) return d.bel_ends_string;
+  if (byte == cancel || byte == substitute) return true;  // these abort any sequence
+  if (byte != c1_string_terminator) return false;
+  return d.codeset == Codeset::euc_jp || d.utf8_c1_lead;
+}
+
+// The payload is dropped as it comes, however long it is.
+void control_string_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
+  if (ends_control_string(d, byte)) return refuse(d, out);
+  if (byte == escape) return enter_state(d, DecodeState::control_string_escape);
+  d.utf8_c1_lead = d.codeset == Codeset::utf8 && byte == 0xC2;
+}
+
+// ESC backslash is the string terminator; any other ESC cuts the string off
+// and starts a sequence of its own.
+void control_string_escape_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
+  refuse(d, out);
+  if (byte == '\\') return;
+  enter_state(d, DecodeState::escape);
+  escape_byte(d, byte, out);
+}
+
+void mouse_report_byte(KeyDecoder& d, KeyEvents& out) {
+  if (--d.bytes_needed == 0) refuse(d, out);
 }
 
 void step(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
@@ -245,6 +328,12 @@ void step(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
       return ss3_or_function_key_byte(d, byte, out);
     case DecodeState::multibyte:
       return multibyte_byte(d, byte, out);
+    case DecodeState::control_string:
+      return control_string_byte(d, byte, out);
+    case DecodeState::control_string_escape:
+      return control_string_escape_byte(d, byte, out);
+    case DecodeState::mouse_report:
+      return mouse_report_byte(d, out);
   }
 }
 

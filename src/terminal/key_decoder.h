@@ -23,9 +23,10 @@ struct KeyEvent {
 };
 
 // What one byte produced: nothing, one event, or a refusal of the sequence it
-// broke followed by the event of the byte itself.
+// broke followed by the event of the byte itself (and, when an ESC cut a
+// control string off, the refusal of the string before them).
 struct KeyEvents {
-  std::array<KeyEvent, 2> items{};
+  std::array<KeyEvent, 3> items{};
   int count = 0;
 
   void add(KeyEvent event) { items[count++] = event; }
@@ -33,7 +34,17 @@ struct KeyEvents {
   const KeyEvent* end() const { return items.data() + count; }
 };
 
-enum class DecodeState : std::uint8_t { ground, escape, csi, linux_function_key, ss3, multibyte };
+enum class DecodeState : std::uint8_t {
+  ground,
+  escape,
+  csi,
+  linux_function_key,
+  ss3,
+  multibyte,
+  control_string,         // OSC, DCS, SOS, PM or APC: payload until its terminator
+  control_string_escape,  // ESC inside a control string: ST if a backslash follows
+  mouse_report,           // X10 mouse report: three raw bytes after ESC [ M
+};
 
 struct KeyDecoder {
   Codeset codeset = Codeset::utf8;
@@ -42,7 +53,9 @@ struct KeyDecoder {
   std::array<std::uint8_t, 16> pending{};  // the sequence so far: after ESC, or a multibyte character
   int pending_size = 0;
   bool overflow = false;             // an escape sequence too long for `pending`: refused when it ends
-  int bytes_needed = 0;              // bytes still to come for the multibyte character
+  int bytes_needed = 0;              // bytes still to come: of the multibyte character or mouse report
+  bool bel_ends_string = false;      // the control string is an OSC, which BEL may end as well as ST
+  bool utf8_c1_lead = false;         // a C2 came inside a control string: C2 9C is ST
   std::unique_ptr<Codec> converter;  // opened on the first multibyte character, then kept
 };
 

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "phrases/phrase_layout.h"
 #include "screen/text.h"
 
 namespace rtconf {
@@ -31,15 +32,5 @@ struct PhraseLists {
   PhraseList<3> song_picks;
   PhraseList<3> other_rt_banners;
 };
-
-// First record ids of the lists, and the record read straight from the store.
-namespace records {
-inline constexpr unsigned handles = 13377, greetings = 13384, episode_questions = 13385, replies = 13398,
-                          grumbles = 13414, shouts = 13419, murmurs = 13433, farewells = 13436,
-                          penalty_calls = 13441, risque_lines = 13449, gadget_names = 13465,
-                          staff_names = 13466, song_picks = 13467, retort_line = 13468, skits = 13469,
-                          goblin_adjectives = 13487, other_rt_banners = 13488, closing_shouts = 13491,
-                          after_show_lines = 13508, last = 13513;
-}  // namespace records
 
 }  // namespace rtconf

@@ -10,6 +10,10 @@ constexpr unsigned char store_bytes[] = {
 #include "phrase_store_bytes.inc"
 };
 
+constexpr unsigned char source_bytes[] = {
+#include "phrase_source_bytes.inc"
+};
+
 // A record starts with its id (two bytes) and one separating blank.
 constexpr std::size_t header_size = 3;
 
@@ -36,8 +40,13 @@ std::size_t item_end(std::string_view bytes, std::size_t pos, char stop) {
 }  // namespace
 
 PhraseStore shipped_phrase_store() {
-  return PhraseStore{std::string_view(reinterpret_cast<const char*>(store_bytes), sizeof store_bytes),
-                     header_size};
+  return phrase_store_of(std::string_view(reinterpret_cast<const char*>(store_bytes), sizeof store_bytes));
+}
+
+PhraseStore phrase_store_of(std::string_view bytes) { return PhraseStore{bytes, header_size}; }
+
+std::string_view shipped_phrase_source() {
+  return std::string_view(reinterpret_cast<const char*>(source_bytes), sizeof source_bytes);
 }
 
 void store_seek(PhraseStore& store, unsigned id) {

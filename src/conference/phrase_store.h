@@ -7,11 +7,10 @@
 #include <cstddef>
 #include <string_view>
 
+#include "phrases/phrase_layout.h"
 #include "screen/text.h"
 
 namespace rtconf {
-
-constexpr unsigned end_record_id = 0xFFFF;
 
 struct PhraseStore {
   std::string_view bytes;  // the whole store, end record included
@@ -20,6 +19,13 @@ struct PhraseStore {
 
 // The store compiled into the program from data/phrases.txt.
 PhraseStore shipped_phrase_store();
+
+// A store of compiled records (a loaded pack's), read from its start. The
+// bytes must outlive the store.
+PhraseStore phrase_store_of(std::string_view bytes);
+
+// data/phrases.txt itself, the source the built-in store was compiled from.
+std::string_view shipped_phrase_source();
 
 // Moves the cursor to the first item of the first record whose id is at
 // least `id`.

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "conference/phrase_layout.h"
 #include "conference/phrase_lists.h"
+#include "phrases/phrase_layout.h"
 #include "screen/sjis_literal.h"
 #include "terminal/codec.h"
 
@@ -272,16 +272,16 @@ TEST(ShippedStore, RetortLineReadsTheSameEveryTime) {
   EXPECT_EQ(store_read(store), first);
 }
 
-// --- the store compiler ---
+// --- the store compiler (the checks themselves: tests/phrases) ---
 
 struct CompilerRun {
   int status;
   std::string output;
 };
 
-CompilerRun run_compiler(const std::string& input, const std::string& output) {
+CompilerRun run_compiler(const std::string& input, const std::string& store, const std::string& source) {
   const std::string command =
-      std::string(RTCONF_STORE_COMPILER_PATH) + " '" + input + "' '" + output + "' 2>&1";
+      std::string(RTCONF_STORE_COMPILER_PATH) + " '" + input + "' '" + store + "' '" + source + "' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   CompilerRun run{-1, {}};
   char buffer[512];
@@ -291,77 +291,33 @@ CompilerRun run_compiler(const std::string& input, const std::string& output) {
   return run;
 }
 
-// A well-formed source for every shipped record, one line per record after a
-// comment and a blank line, so that record id N sits on line N - 13377 + 3.
-std::vector<std::string> valid_source() {
-  std::vector<std::string> lines{"# test store", ""};
-  for (const ListLayout& list : phrase_layout)
-    for (int k = 0; k < list.records; ++k) {
-      std::string line = std::to_string(list.first_id + k) + " ";
-      for (int i = 0; i < items_in_record(list, k); ++i) line += i == 0 ? "\"あ,い\"" : ",う  え";
-      lines.push_back(line);
-    }
-  return lines;
-}
-
-std::string line_of(unsigned id) { return std::to_string(id - first_record_id + 3); }
-
-std::string write_source(const std::string& name, const std::vector<std::string>& lines) {
-  const std::string path = testing::TempDir() + name;
-  std::ofstream out(path);
-  for (const std::string& line : lines) out << line << '\n';
-  return path;
-}
-
-TEST(StoreCompiler, AcceptsAWellFormedSource) {
-  const std::string out = testing::TempDir() + "good_store.inc";
-  const CompilerRun run = run_compiler(write_source("good_store.txt", valid_source()), out);
+TEST(StoreCompiler, WritesTheStoreAndTheSourceOfAGoodFile) {
+  const std::string store = testing::TempDir() + "good_store.inc",
+                    source = testing::TempDir() + "good_src.inc";
+  const CompilerRun run = run_compiler(std::string(RTCONF_SOURCE_DIR) + "/data/phrases.txt", store, source);
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_TRUE(std::ifstream(out).good());
+  EXPECT_TRUE(std::ifstream(store).good());
+  EXPECT_TRUE(std::ifstream(source).good());
 }
 
-TEST(StoreCompiler, RejectsABadSourceNamingTheListRecordAndLine) {
-  struct Case {
-    std::string name;
-    unsigned id;              // record whose line is changed
-    std::string replacement;  // empty: the line is dropped
-    std::vector<std::string> expected;
-  };
-  const Case cases[] = {
-      {"short_record",
-       13380,
-       "13380 a,b,c,d",
-       {"handles", "13380", "expected 5 items, found 4", line_of(13380)}},
-      {"missing_record", 13395, "", {"episode_questions", "13395", "missing"}},
-      {"wave_dash", 13420, "13420 ぼんぼり\u301C", {"shouts", "13420", "code page 932", line_of(13420)}},
-      {"leading_blank", 13466, "13466 a, b,c,d", {"staff_names", "13466", "blank", line_of(13466)}},
-      {"open_quote", 13500, "13500 \"ｷｬｰ", {"closing_shouts", "13500", "quote", line_of(13500)}},
-      {"repeated", 13414, "13413 again", {"replies", "13413", "repeated", line_of(13414)}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> lines = valid_source();
-    auto line = lines.begin() + (c.id - first_record_id + 2);
-    if (c.replacement.empty())
-      lines.erase(line);
-    else
-      *line = c.replacement;
-    const std::string out = testing::TempDir() + c.name + ".inc";
-    const CompilerRun run = run_compiler(write_source(c.name + ".txt", lines), out);
-    EXPECT_NE(run.status, 0);
-    for (const std::string& fragment : c.expected)
-      EXPECT_NE(run.output.find(fragment), std::string::npos) << run.output;
-    EXPECT_FALSE(std::ifstream(out).good()) << "no store is written";
-  }
+TEST(StoreCompiler, StopsOnABadFileNamingLineListAndRecordAndWritesNothing) {
+  const std::string input = testing::TempDir() + "bad_source.txt";
+  std::ofstream(input) << shipped_phrase_source().substr(0, 4000);
+  const std::string store = testing::TempDir() + "bad_store.inc", source = testing::TempDir() + "bad_src.inc";
+  std::ofstream(store) << "old";  // a store of an earlier build must not survive
+  const CompilerRun run = run_compiler(input, store, source);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find(input + ":"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(": missing at the end of the file"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("phrase store not written"), std::string::npos) << run.output;
+  EXPECT_FALSE(std::ifstream(store).good());
+  EXPECT_FALSE(std::ifstream(source).good());
 }
 
-TEST(StoreCompiler, RejectsAStoreThatEndsEarly) {
-  std::vector<std::string> lines = valid_source();
-  lines.resize(lines.size() - 30);  // ends after record 13483
-  const CompilerRun run =
-      run_compiler(write_source("ends_early.txt", lines), testing::TempDir() + "early.inc");
-  EXPECT_NE(run.status, 0);
-  EXPECT_NE(run.output.find("skit_pairs, record 13484: missing"), std::string::npos) << run.output;
+TEST(ShippedSource, IsTheFileTheStoreWasCompiledFrom) {
+  std::ifstream in(std::string(RTCONF_SOURCE_DIR) + "/data/phrases.txt", std::ios::binary);
+  const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(shipped_phrase_source(), file);
 }
 
 }  // namespace

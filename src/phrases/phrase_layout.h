@@ -1,15 +1,24 @@
 #pragma once
-// The layout of the shipped phrase store: which lists lie in which records and
-// how many items each record holds. The store compiler checks data/phrases.txt
-// against it, and the tests check the compiled store against it.
+// The layout of every phrase store, built in or loaded: which lists lie in
+// which records and how many items each record holds. The phrase source
+// compiler checks a source against it, and the tests check the compiled store
+// against it.
 
 #include <array>
 #include <span>
 #include <string_view>
 
-#include "conference/phrase_lists.h"
-
 namespace rtconf {
+
+// First record ids of the lists, and the record read straight from the store.
+namespace records {
+inline constexpr unsigned handles = 13377, greetings = 13384, episode_questions = 13385, replies = 13398,
+                          grumbles = 13414, shouts = 13419, murmurs = 13433, farewells = 13436,
+                          penalty_calls = 13441, risque_lines = 13449, gadget_names = 13465,
+                          staff_names = 13466, song_picks = 13467, retort_line = 13468, skits = 13469,
+                          goblin_adjectives = 13487, other_rt_banners = 13488, closing_shouts = 13491,
+                          after_show_lines = 13508, last = 13513;
+}  // namespace records
 
 struct ListLayout {
   std::string_view name;
@@ -49,6 +58,8 @@ inline constexpr std::array<ListLayout, 19> phrase_layout{{
 }};
 
 inline constexpr unsigned first_record_id = records::handles;
+// The record that ends every store; never read as data.
+inline constexpr unsigned end_record_id = 0xFFFF;
 inline constexpr unsigned last_record_id = records::last;
 
 // Items in record `k` (0-based) of `list`.

@@ -1,0 +1,137 @@
+#include "phrases/pack_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "phrases/phrase_problems.h"
+#include "phrases/phrase_source.h"
+
+namespace rtconf {
+
+namespace {
+
+constexpr std::string_view pack_suffix = ".txt";
+
+bool is_regular_file(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A pack name is a plain file name: nothing that leads out of the folder.
+bool is_pack_name(std::string_view name) {
+  return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos;
+}
+
+bool read_all(int fd, std::string& text) {
+  char buffer[65536];
+  while (text.size() <= phrase_source_limit) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string too_large(std::size_t size) {
+  return "too large for a phrase source (" + std::to_string(size) + " bytes or more, at most " +
+         std::to_string(phrase_source_limit) + ")";
+}
+
+}  // namespace
+
+bool phrase_file_read(const std::string& path, std::string& text, std::string& error) {
+  // Non-blocking, so that a FIFO given by mistake cannot hang the start.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = false;
+  if (::fstat(fd, &st) != 0) {
+    error = std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    error = "a directory, not a phrase source";
+  } else if (!S_ISREG(st.st_mode)) {
+    error = "not a regular file";
+  } else if (static_cast<std::size_t>(st.st_size) > phrase_source_limit) {
+    error = too_large(static_cast<std::size_t>(st.st_size));
+  } else if (!read_all(fd, text)) {
+    error = std::strerror(errno);
+  } else if (text.size() > phrase_source_limit) {
+    error = too_large(text.size());  // it grew while being read
+  } else {
+    ok = true;
+  }
+  ::close(fd);
+  return ok;
+}
+
+std::string phrase_pack_path(std::string_view name_or_path, std::span<const std::string> dirs) {
+  const std::string path(name_or_path);
+  if (is_regular_file(path)) return path;
+  if (!is_pack_name(name_or_path)) return {};
+  for (const std::string& dir : dirs) {
+    const std::string candidate = dir + "/" + path + std::string(pack_suffix);
+    if (is_regular_file(candidate)) return candidate;
+  }
+  return {};
+}
+
+std::vector<InstalledPack> installed_packs(std::span<const std::string> dirs) {
+  std::vector<InstalledPack> packs;
+  for (const std::string& dir : dirs) {
+    DIR* folder = ::opendir(dir.c_str());
+    if (folder == nullptr) continue;
+    std::vector<InstalledPack> here;
+    while (const dirent* entry = ::readdir(folder)) {
+      const std::string_view file = entry->d_name;
+      if (!file.ends_with(pack_suffix) || !is_pack_name(file)) continue;
+      const std::string name(file.substr(0, file.size() - pack_suffix.size()));
+      if (std::any_of(packs.begin(), packs.end(), [&](const InstalledPack& p) { return p.name == name; }))
+        continue;
+      std::string text, error;
+      InstalledPack pack{name, {}};
+      if (phrase_file_read(dir + "/" + std::string(file), text, error))
+        pack.title = compile_phrase_source(text).title;
+      here.push_back(std::move(pack));
+    }
+    ::closedir(folder);
+    std::sort(here.begin(), here.end(),
+              [](const InstalledPack& a, const InstalledPack& b) { return a.name < b.name; });
+    packs.insert(packs.end(), here.begin(), here.end());
+  }
+  return packs;
+}
+
+bool phrase_pack_load(std::string_view name_or_path, std::span<const std::string> dirs, std::string& store,
+                      std::string& report) {
+  const std::string path = phrase_pack_path(name_or_path, dirs);
+  if (path.empty()) {
+    report = printable_ascii(name_or_path) +
+             ": no such phrase pack: not a file, nor the name of an installed pack (see --list-phrases)\n";
+    return false;
+  }
+  std::string text, error;
+  if (!phrase_file_read(path, text, error)) {
+    report = printable_ascii(path) + ": " + error + "\n";
+    return false;
+  }
+  PhraseCompilation compiled = compile_phrase_source(text);
+  if (compiled.problems.total > 0) {
+    report = problems_report(path, compiled.problems);
+    return false;
+  }
+  store = std::move(compiled.store);
+  return true;
+}
+
+}  // namespace rtconf

@@ -1,0 +1,34 @@
+#pragma once
+// Phrase packs on disk: reading a source file safely, finding an installed
+// pack by name, listing the installed ones.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rtconf {
+
+// Reads the phrase source at `path`: a regular file no larger than any
+// source can be. False with a one-line reason (no line end) in `error`.
+bool phrase_file_read(const std::string& path, std::string& text, std::string& error);
+
+// `name_or_path` itself when it names an existing file, else the installed
+// pack NAME.txt in the first of `dirs` that holds it; empty when neither.
+std::string phrase_pack_path(std::string_view name_or_path, std::span<const std::string> dirs);
+
+struct InstalledPack {
+  std::string name;   // the file name without .txt
+  std::string title;  // its `# title:` in Shift-JIS, empty when none or unreadable
+};
+
+// The packs in `dirs`, by name; a name found twice counts once, the first time.
+std::vector<InstalledPack> installed_packs(std::span<const std::string> dirs);
+
+// Resolves, reads and compiles a pack. True with the compiled records in
+// `store`; false with the messages to show (UTF-8, each line ended) in
+// `report`.
+bool phrase_pack_load(std::string_view name_or_path, std::span<const std::string> dirs, std::string& store,
+                      std::string& report);
+
+}  // namespace rtconf

@@ -1,0 +1,59 @@
+#include "phrases/phrase_problems.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "phrases/phrase_layout.h"
+
+namespace rtconf {
+
+void problem_add(PhraseProblems& problems, int line, unsigned id, std::string what) {
+  ++problems.total;
+  if (problems.kept.size() < problems_kept) problems.kept.push_back({line, id, std::move(what)});
+}
+
+std::string printable_ascii(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c < 0x20 || c >= 0x7F) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string problem_describe(std::string_view file, const PhraseProblem& problem) {
+  std::string out = printable_ascii(file);
+  if (problem.line > 0) out += ':' + std::to_string(problem.line);
+  out += ": ";
+  if (const ListLayout* list = list_of_record(problem.id)) {
+    out += std::string(list->name) + ", record " + std::to_string(problem.id) + ": ";
+  } else if (problem.id != 0) {
+    out += "record " + std::to_string(problem.id) + ": ";
+  }
+  return out + problem.what;
+}
+
+std::string problems_report(std::string_view file, const PhraseProblems& problems) {
+  // In the order of the file, whichever check found them.
+  std::vector<PhraseProblem> sorted = problems.kept;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const PhraseProblem& a, const PhraseProblem& b) { return a.line < b.line; });
+  std::string out;
+  std::size_t shown = 0;
+  for (const PhraseProblem& problem : sorted) {
+    if (shown++ == problems_shown) break;
+    out += problem_describe(file, problem) + '\n';
+  }
+  const int rest = problems.total - static_cast<int>(std::min(shown, problems_shown));
+  if (rest > 0) out += printable_ascii(file) + ": and " + std::to_string(rest) + " more problem(s)\n";
+  return out;
+}
+
+}  // namespace rtconf

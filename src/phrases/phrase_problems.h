@@ -1,0 +1,42 @@
+#pragma once
+// The faults found in a phrase source, each tied to its line and record, and
+// their report as "FILE:LINE: list, record ID: problem".
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rtconf {
+
+struct PhraseProblem {
+  int line = 0;     // 1-based line of the source
+  unsigned id = 0;  // the record it concerns, or 0 for none
+  std::string what;
+};
+
+struct PhraseProblems {
+  std::vector<PhraseProblem> kept;  // the first ones, in the order found
+  int total = 0;                    // all of them, kept or not
+};
+
+// Enough to fix a file in one go, few enough that a file of garbage neither
+// floods the screen nor fills memory.
+inline constexpr std::size_t problems_kept = 100;
+inline constexpr std::size_t problems_shown = 30;
+
+void problem_add(PhraseProblems& problems, int line, unsigned id, std::string what);
+
+// One message line, without the line end. `file` is shown with its control
+// bytes escaped.
+std::string problem_describe(std::string_view file, const PhraseProblem& problem);
+
+// The messages of at most `problems_shown` problems and a line counting the
+// rest, each line ended.
+std::string problems_report(std::string_view file, const PhraseProblems& problems);
+
+// `text` safe to show on any terminal: bytes below 0x20, DEL and every byte
+// from 0x80 up as \xNN, the backslash doubled.
+std::string printable_ascii(std::string_view text);
+
+}  // namespace rtconf

@@ -10,9 +10,12 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "flow/run_conference.h"
 #include "terminal/codeset.h"
+#include "terminal/codeset_check.h"
 #include "terminal/raw_mode.h"
 #include "terminal/signals.h"
 #include "terminal/terminal_platform.h"
@@ -83,10 +86,19 @@ bool terminal_usable() {
   return true;
 }
 
+// Refuses a locale whose codeset cannot carry our text; true when all is well.
+bool codeset_usable() {
+  if (const std::optional<std::string> refusal = rtconf::codeset_refusal(nl_langinfo(CODESET))) {
+    std::fprintf(stderr, "%s\n", refusal->c_str());
+    return false;
+  }
+  return true;
+}
+
 rtconf::ProgramEnded run(const termios& saved) {
   using namespace rtconf;
   const termios raw = raw_modes(saved);
-  TerminalPlatform platform(STDIN_FILENO, STDOUT_FILENO, codeset_from_name(nl_langinfo(CODESET)), raw);
+  TerminalPlatform platform(STDIN_FILENO, STDOUT_FILENO, *codeset_from_name(nl_langinfo(CODESET)), raw);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
   terminal_arm_restore();
   platform.start();
@@ -100,7 +112,7 @@ rtconf::ProgramEnded run(const termios& saved) {
 int main(int argc, char** argv) {
   if (argc > 1) return handle_arguments(argc, argv);
   std::setlocale(LC_CTYPE, "");
-  if (!terminal_usable()) return 1;
+  if (!codeset_usable() || !terminal_usable()) return 1;
   termios saved{};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) {
     std::perror("rtconf: cannot read the terminal's modes");

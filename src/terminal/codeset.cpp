@@ -24,12 +24,13 @@ bool one_of(const std::string& name, std::initializer_list<const char*> names) {
 
 }  // namespace
 
-Codeset codeset_from_name(std::string_view langinfo_codeset) {
+std::optional<Codeset> codeset_from_name(std::string_view langinfo_codeset) {
   std::string name = normalised(langinfo_codeset);
   if (one_of(name, {"SHIFTJIS", "SJIS", "CP932", "WINDOWS31J", "MSKANJI", "CSSHIFTJIS", "IBM943"}))
     return Codeset::cp932;
   if (one_of(name, {"EUCJP", "EUCJPMS", "EUCJPWIN", "EUCJPOPEN", "UJIS"})) return Codeset::euc_jp;
-  return Codeset::utf8;
+  if (one_of(name, {"UTF8", "ANSIX3.41968", "ASCII", "USASCII", "646", ""})) return Codeset::utf8;
+  return std::nullopt;
 }
 
 const char* iconv_name(Codeset codeset) {

@@ -16,6 +16,14 @@ struct Refusal {
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
+// Makes a locale of its own in the scratch directory and runs the program in
+// it (the system need not have it).
+std::string locale_setup(const std::string& language, const std::string& charmap) {
+  const std::string name = language + "." + charmap;
+  return "mkdir -p locales && localedef -i " + language + " -f " + charmap + " locales/" + name +
+         " >/dev/null 2>&1\n" + "export LOCPATH=\"$PWD/locales\" LC_ALL=" + name;
+}
+
 class RefusalE2e : public E2eTestWithParam<Refusal> {};
 
 TEST_P(RefusalE2e, SaysWhyAndLeavesTheTerminalAlone) {
@@ -35,11 +43,17 @@ TEST_P(RefusalE2e, SaysWhyAndLeavesTheTerminalAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RefusalE2e,
-    ::testing::Values(
-        Refusal{"InputNotATerminal", {" < /dev/null"}, "must be a terminal"},
-        Refusal{"OutputNotATerminal", {" > stdout"}, "must be a terminal"},
-        Refusal{"TooNarrow", {"", 79, 25}, "at least 80x25 (columns x rows); this one is 79x25"},
-        Refusal{"TooShort", {"", 80, 24}, "at least 80x25 (columns x rows); this one is 80x24"}),
+    ::testing::Values(Refusal{"InputNotATerminal", {" < /dev/null"}, "must be a terminal"},
+                      Refusal{"OutputNotATerminal", {" > stdout"}, "must be a terminal"},
+                      Refusal{
+                          "TooNarrow", {"", 79, 25}, "at least 80x25 (columns x rows); this one is 79x25"},
+                      Refusal{"TooShort", {"", 80, 24}, "at least 80x25 (columns x rows); this one is 80x24"},
+                      Refusal{"LatinLocale",
+                              {"", 80, 25, false, locale_setup("en_US", "ISO-8859-1")},
+                              "character set ISO-8859-1 cannot show Japanese text"},
+                      Refusal{"CyrillicLocale",
+                              {"", 80, 25, false, locale_setup("ru_RU", "KOI8-R")},
+                              "character set KOI8-R cannot show Japanese text"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 using ResizeE2e = E2eTest;

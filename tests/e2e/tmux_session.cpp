@@ -128,6 +128,7 @@ void TmuxSession::write_wrapper(const Launch& launch, const std::string& input_t
          << "exec 3>&2 2>/dev/null\n"
          << "until [ -e go ]; do sleep 0.02; done\n"
          << "stty -g < /dev/tty > before\n"
+         << launch.setup << "\n"
          << "trap '' HUP\n"
          << "( trap - HUP; exec sh -c 'echo $$ > pid.tmp && mv pid.tmp pid && exec \"$0\"' "
          << shell_quote(RTCONF_PATH) << " 2>&3 3>&-" << redirections << " )\n"

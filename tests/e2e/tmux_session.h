@@ -31,6 +31,8 @@ struct Launch {
   // Read the keyboard from the terminal of a second window, which the test
   // can hang up while the program's own screen stays (standard input closed).
   bool input_from_second_window = false;
+  // Shell commands the wrapper runs before the program, quietly (exports).
+  std::string setup = {};
 };
 
 class TmuxSession {

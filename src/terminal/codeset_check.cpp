@@ -1,0 +1,50 @@
+#include "terminal/codeset_check.h"
+
+#include <iconv.h>
+
+#include "terminal/codeset.h"
+
+namespace rtconf {
+
+namespace {
+
+constexpr std::string_view working_locales =
+    "use a UTF-8, Shift_JIS or EUC-JP locale, such as C.UTF-8, ja_JP.UTF-8, ja_JP.SJIS or ja_JP.eucJP";
+
+// The locale's name of its codeset, for the message: only printable ASCII
+// reaches the terminal.
+std::string shown(std::string_view name) {
+  std::string out;
+  for (char c : name) out += c >= 0x20 && c < 0x7F ? c : '?';
+  return out;
+}
+
+std::string conversion_refusal(const char* terminal) {
+  return std::string("rtconf: iconv on this system cannot convert code page 932 (CP932) for a ") + terminal +
+         " terminal; without it no Japanese text can be shown or typed";
+}
+
+}  // namespace
+
+bool iconv_converts(const char* to, const char* from) {
+  const iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(cd);
+  return true;
+}
+
+std::optional<std::string> codeset_refusal(std::string_view langinfo_codeset, ConversionProbe converts) {
+  const std::optional<Codeset> codeset = codeset_from_name(langinfo_codeset);
+  if (!codeset)
+    return "rtconf: the locale's character set " + shown(langinfo_codeset) + " cannot show Japanese text; " +
+           std::string(working_locales);
+  // Glyph widths come from UTF-8 whatever the terminal speaks; a code page
+  // 932 terminal needs nothing more.
+  const char* terminal = iconv_name(*codeset);
+  if (!converts("UTF-8", "CP932")) return conversion_refusal(terminal);
+  if (*codeset == Codeset::cp932) return std::nullopt;
+  if (!converts(terminal, "CP932") || !converts("CP932", terminal)) return conversion_refusal(terminal);
+  return std::nullopt;
+}
+
+}  // namespace rtconf

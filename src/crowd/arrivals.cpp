@@ -18,7 +18,7 @@ constexpr int poet = 3;
 constexpr std::string_view script_file = "noritama_auto.scr";
 // Participant 17's automatic chat script speaks for it when it leaves.
 constexpr std::string_view script_farewell =
-    "「のりたま」さんはどうやら寝ちゃったみたいなので、スクリプトだけ先に落ちまーす(error.wav を鳴らしても起きませんでした) (;_;)"_sj;
+    "「のりたま」さんはどうやら寝ちゃったみたいなので、スクリプトが代わりにご挨拶して落ちまーす(error.wav を鳴らしても起きませんでした) (;_;)"_sj;
 
 void impostor_arrives(Conference& c) {
   post_line(c, c.lists.staff_names[random_pick(c.random, 4)], "こんばんは＞ＡＬＬ"_sj);

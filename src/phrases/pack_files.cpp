@@ -86,6 +86,19 @@ std::string phrase_pack_path(std::string_view name_or_path, std::span<const std:
   return {};
 }
 
+std::vector<std::string> pack_directories(std::string_view relative_to_program, std::string_view configured) {
+  std::vector<std::string> dirs;
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    std::string program(self, static_cast<std::size_t>(n));
+    program.erase(program.rfind('/') + 1);
+    dirs.push_back(program + std::string(relative_to_program));
+  }
+  if (!configured.empty()) dirs.emplace_back(configured);
+  return dirs;
+}
+
 std::vector<InstalledPack> installed_packs(std::span<const std::string> dirs) {
   std::vector<InstalledPack> packs;
   for (const std::string& dir : dirs) {
@@ -114,7 +127,7 @@ std::vector<InstalledPack> installed_packs(std::span<const std::string> dirs) {
 
 bool phrase_pack_load(std::string_view name_or_path, std::span<const std::string> dirs, std::string& store,
                       std::string& report) {
-  const std::string path = phrase_pack_path(name_or_path, dirs);
+  const std::string path = dirs.empty() ? std::string(name_or_path) : phrase_pack_path(name_or_path, dirs);
   if (path.empty()) {
     report = printable_ascii(name_or_path) +
              ": no such phrase pack: not a file, nor the name of an installed pack (see --list-phrases)\n";

@@ -64,5 +64,38 @@ TEST(SimGolden, EveryScenarioGivesItsExpectedOutput) {
   }
 }
 
+// The last line of a run: how it ended.
+std::string ending(const std::string& run) {
+  const std::size_t last = run.rfind("=== end ");
+  return last == std::string::npos ? "" : run.substr(last);
+}
+
+// The built-in source and every pack shipped beside it.
+std::vector<fs::path> shipped_packs() {
+  const fs::path data = fs::path(RTCONF_SOURCE_DIR) / "data";
+  std::vector<fs::path> found{data / "phrases.txt"};
+  if (fs::exists(data / "packs"))
+    for (const auto& entry : fs::directory_iterator(data / "packs"))
+      if (entry.path().extension() == ".txt") found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(SimGolden, EveryShippedPackPlaysEveryScenarioToTheSameEnd) {
+  for (const fs::path& pack : shipped_packs()) {
+    for (const fs::path& scenario : scenarios()) {
+      SCOPED_TRACE(pack.filename().string() + " with " + scenario.filename().string());
+      fs::path expected_path = scenario;
+      expected_path.replace_extension(".expected");
+      const std::vector<std::string> words{"--phrases", pack.string(), scenario.string()};
+      const std::vector<std::string_view> args(words.begin(), words.end());
+      std::string out, err;
+      ASSERT_EQ(sim_main(args, out, err), 0) << err;
+      EXPECT_EQ(out.find("\uFFFD"), std::string::npos) << "a byte that does not convert";
+      EXPECT_EQ(ending(out), ending(contents(expected_path)));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rtconf::sim

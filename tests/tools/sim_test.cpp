@@ -223,5 +223,42 @@ TEST(SimMain, RunsTheScenarioFile) {
   std::remove(path.c_str());
 }
 
+// The built-in source with the host renamed, so a run shows whose pack it is.
+std::string renamed_host_pack() {
+  std::string text(shipped_phrase_source());
+  const std::string host = "ぐるぐるぺんた";
+  const std::size_t at = text.find("\n13377 " + host);
+  EXPECT_NE(at, std::string::npos);
+  text.replace(at + 7, host.size(), "しましまぺんた");
+  const std::string path = ::testing::TempDir() + "renamed_host.txt";
+  std::ofstream(path) << text;
+  return path;
+}
+
+TEST(SimMain, PhrasesRunsTheScenarioAndShowsTheStoreOfThePack) {
+  const std::string pack = renamed_host_pack();
+  const std::string scenario = ::testing::TempDir() + "sim_pack.scenario";
+  std::ofstream(scenario) << signed_on << "line こんばんは\n";
+  std::string out, err;
+  EXPECT_EQ(command({"--phrases", pack, scenario}, out, err), 0) << err;
+  EXPECT_NE(out.find("(1,しましまぺんた)"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ぐるぐるぺんた"), std::string::npos);
+  out.clear();
+  EXPECT_EQ(command({"--phrases", pack, "--store"}, out, err), 0) << err;
+  EXPECT_NE(out.find("しましまぺんた"_sj), std::string::npos);
+  EXPECT_NE(out, shipped_phrase_store().bytes);
+}
+
+TEST(SimMain, ABrokenPackStopsTheRunWithItsFaults) {
+  const std::string pack = ::testing::TempDir() + "broken_pack.txt";
+  std::ofstream(pack) << "13377 ぺんた\n";
+  std::string out, err;
+  EXPECT_EQ(command({"--phrases", pack, "--store"}, out, err), 2);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find(pack + ":1: handles, record 13377: expected 7 items, found 1\n"), std::string::npos) << err;
+  EXPECT_EQ(command({"--phrases", "/nonexistent/pack.txt", "--store"}, out, err), 2);
+  EXPECT_NE(err.find("/nonexistent/pack.txt: No such file or directory"), std::string::npos) << err;
+}
+
 }  // namespace
 }  // namespace rtconf::sim

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "flow/run_conference.h"
+#include "phrases/pack_files.h"
 #include "sim/scenario.h"
 #include "sim/sim_output.h"
 #include "sim/virtual_platform.h"
@@ -14,7 +15,8 @@ namespace rtconf::sim {
 
 namespace {
 
-constexpr std::string_view usage = "usage: rtconf-sim SCENARIO\n       rtconf-sim --store\n";
+constexpr std::string_view usage =
+    "usage: rtconf-sim [--phrases FILE] SCENARIO\n       rtconf-sim [--phrases FILE] --store\n";
 
 bool read_file(const std::string& path, std::string& contents, std::string& err) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -34,7 +36,7 @@ bool read_file(const std::string& path, std::string& contents, std::string& err)
 
 }  // namespace
 
-int run_sim(std::string_view scenario_text, std::string& out, std::string& err) {
+int run_sim(std::string_view scenario_text, std::string& out, std::string& err, const SimSettings& settings) {
   Scenario scenario;
   std::string error;
   if (!parse_scenario(scenario_text, scenario, error)) {
@@ -48,6 +50,7 @@ int run_sim(std::string_view scenario_text, std::string& out, std::string& err) 
   auto conference = std::make_unique<Conference>();
   std::string log;
   conference->console.platform = &platform;
+  if (!settings.phrase_store.empty()) conference->store = phrase_store_of(settings.phrase_store);
   conference->transcript.log = &log;
   const ProgramEnded end = run_conference(*conference);
   const SjisToUtf8 converter;
@@ -56,18 +59,29 @@ int run_sim(std::string_view scenario_text, std::string& out, std::string& err) 
 }
 
 int sim_main(std::span<const std::string_view> args, std::string& out, std::string& err) {
+  std::string pack_store;
+  SimSettings settings;
+  if (args.size() >= 2 && args[0] == "--phrases") {
+    std::string report;
+    if (!phrase_pack_load(args[1], {}, pack_store, report)) {
+      err = report;
+      return 2;
+    }
+    settings.phrase_store = pack_store;
+    args = args.subspan(2);
+  }
   if (args.size() != 1 || args[0].empty() || (args[0][0] == '-' && args[0] != "--store")) {
     err = usage;
     return 2;
   }
   if (args[0] == "--store") {
-    out = shipped_phrase_store().bytes;
+    out = settings.phrase_store.empty() ? shipped_phrase_store().bytes : settings.phrase_store;
     return 0;
   }
   std::string text;
   const std::string path(args[0]);
   if (!read_file(path, text, err)) return 2;
-  return run_sim(text, out, err);
+  return run_sim(text, out, err, settings);
 }
 
 }  // namespace rtconf::sim

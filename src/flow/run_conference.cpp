@@ -1,5 +1,7 @@
 #include "flow/run_conference.h"
 
+#include <memory>
+
 #include "flow/conference_loop.h"
 #include "flow/sign_on.h"
 #include "flow/startup.h"
@@ -14,6 +16,12 @@ ProgramEnded run_conference(Conference& c) {
   } catch (const ProgramEnded& end) {
     return end;
   }
+}
+
+ProgramEnded run_conference_on(Platform& platform) {
+  auto conference = std::make_unique<Conference>();  // large: kept off the stack
+  conference->console.platform = &platform;
+  return run_conference(*conference);
 }
 
 }  // namespace rtconf

@@ -10,4 +10,7 @@ namespace rtconf {
 // a signal). The conference keeps its last state, the screen included.
 ProgramEnded run_conference(Conference& conference);
 
+// A fresh conference from start-up to its end on `platform`.
+ProgramEnded run_conference_on(Platform& platform);
+
 }  // namespace rtconf

@@ -4,15 +4,31 @@
 
 namespace rtconf {
 
+namespace {
+
+constexpr tcflag_t input_off = BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON;
+constexpr tcflag_t output_off = OPOST;
+constexpr tcflag_t local_off = ECHO | ICANON | IEXTEN | ISIG;
+
+}  // namespace
+
 termios raw_modes(termios t) {
-  t.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
-  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_iflag &= ~input_off;
+  t.c_oflag &= ~output_off;
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE);
   t.c_cflag |= CS8;
-  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  t.c_lflag &= ~local_off;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
   return t;
+}
+
+bool raw_modes_taken(const termios& want, const termios& got) {
+  return (got.c_iflag & input_off) == (want.c_iflag & input_off) &&
+         (got.c_oflag & output_off) == (want.c_oflag & output_off) &&
+         (got.c_lflag & local_off) == (want.c_lflag & local_off) &&
+         (got.c_cflag & CSIZE) == (want.c_cflag & CSIZE) && got.c_cc[VMIN] == want.c_cc[VMIN] &&
+         got.c_cc[VTIME] == want.c_cc[VTIME];
 }
 
 std::uint8_t erase_byte(const termios& saved) {

@@ -176,13 +176,15 @@ void render_reset(Renderer& renderer) {
   forget_screen(renderer);
 }
 
+void render_forget(Renderer& renderer) { forget_screen(renderer); }
+
 void render_changes(Renderer& renderer, const Console& console) {
   const Damage& damage = console.damage;
   if (damage.cleared) clear(renderer);
   if (damage.scrolls > 0) scroll(renderer, damage.scrolls);
   // After a scroll the underlined rows have moved with the text: the rows
   // whose rule no longer matches are written again.
-  for (int row = 1; row <= screen_rows; ++row) {
+  for (int row = 1; row <= drawn_rows; ++row) {
     const RowDamage& span = damage.rows[row - 1];
     if (rule_differs(renderer, console, row))
       update_row(renderer, console, row);
@@ -193,8 +195,13 @@ void render_changes(Renderer& renderer, const Console& console) {
 }
 
 void render_repaint(Renderer& renderer, const Console& console) {
-  render_reset(renderer);
-  for (int row = 1; row <= screen_rows; ++row) update_row(renderer, console, row);
+  renderer.out += terminal_setup;
+  render_redraw(renderer, console);
+}
+
+void render_redraw(Renderer& renderer, const Console& console) {
+  forget_screen(renderer);
+  for (int row = 1; row <= drawn_rows; ++row) update_row(renderer, console, row);
   place_cursor(renderer, console);
 }
 

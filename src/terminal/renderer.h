@@ -9,6 +9,7 @@
 #include "screen/console.h"
 #include "terminal/codeset.h"
 #include "terminal/glyphs.h"
+#include "terminal/screen_modes.h"
 
 namespace rtconf {
 
@@ -22,6 +23,10 @@ struct ShownCell {
 
 using ShownRow = std::array<ShownCell, screen_columns>;
 
+// The rows sent to the terminal: row 25 of the model is never used, so a
+// terminal of 24 rows shows the whole screen.
+constexpr int drawn_rows = scroll_bottom;
+
 struct Renderer {
   GlyphTable glyphs;
   std::array<ShownRow, screen_rows> shown{};  // what the terminal shows
@@ -33,16 +38,17 @@ struct Renderer {
 
 Renderer make_renderer(Codeset codeset);
 
-// Modes set at the start and after a resize or a return from the
-// background: attributes off, no autowrap (our model decides every wrap),
-// scrolling region rows 1..24, screen cleared.
-inline constexpr std::string_view terminal_setup = "\x1b[0m\x1b[?7l\x1b[1;24r\x1b[H\x1b[2J";
-
-// Appends the setup and forgets what the terminal showed (now blank).
+// Appends the screen set-up (terminal_setup) and forgets what the terminal
+// showed (now blank).
 void render_reset(Renderer& renderer);
+// Forgets what the terminal showed: someone else has just sent the set-up.
+void render_forget(Renderer& renderer);
 // Appends what console.damage says changed, the rules, and the cursor.
 void render_changes(Renderer& renderer, const Console& console);
-// Appends the setup and the whole screen drawn afresh from the model.
+// Appends the set-up and the whole screen drawn afresh from the model (after
+// a resize, which may reset the scrolling region).
 void render_repaint(Renderer& renderer, const Console& console);
+// The whole screen drawn afresh on a terminal just set up and cleared.
+void render_redraw(Renderer& renderer, const Console& console);
 
 }  // namespace rtconf

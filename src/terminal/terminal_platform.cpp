@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "screen/console.h"
 #include "terminal/fd_io.h"
 #include "terminal/raw_mode.h"
+#include "terminal/screen_modes.h"
 #include "terminal/signals.h"
 
 namespace rtconf {
@@ -29,26 +32,31 @@ bool same_reading(const ClockReading& a, const ClockReading& b) {
   return a.hundredths == b.hundredths && a.day == b.day && a.month == b.month && a.year == b.year;
 }
 
+// Ctrl+Z: a key of the terminal, not of the line input, which never sees it.
+constexpr KeyEvent suspend_key{false, control_key(0x1A)};
+
+// Short lines, since autowrap is off and the window may be narrow.
 std::string too_small_notice(const winsize& size) {
-  return "\x1b[0m\x1b[H\x1b[2Jrtconf needs 80x25; this terminal is " + std::to_string(size.ws_col) + "x" +
-         std::to_string(size.ws_row) + ".";
+  const std::string needed = std::to_string(needed_columns) + "x" + std::to_string(needed_rows);
+  return "\x1b[0m\x1b[H\x1b[2Jrtconf needs at least " + needed + ";\r\nthis terminal is " +
+         std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) +
+         ".\r\nEnlarge the window\r\n(in xterm: resize -s " + std::to_string(needed_rows) + " " +
+         std::to_string(needed_columns) + ").";
 }
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform(int in_fd, int out_fd, Codeset codeset, const termios& raw)
-    : in_fd_(in_fd),
-      out_fd_(out_fd),
-      raw_(raw),
-      decoder_(make_key_decoder(codeset, erase_byte(raw))),
-      renderer_(make_renderer(codeset)) {
+TerminalPlatform::TerminalPlatform(TerminalSession& session, std::function<Clock::time_point()> now)
+    : session_(session),
+      now_(std::move(now)),
+      in_fd_(session.in_fd),
+      out_fd_(session.out_fd),
+      decoder_(make_key_decoder(session.codeset, erase_byte(session.raw))),
+      renderer_(make_renderer(session.codeset)) {
   tzset();
 }
 
-void TerminalPlatform::start() {
-  render_reset(renderer_);
-  flush();
-}
+void TerminalPlatform::start() { render_forget(renderer_); }
 
 bool TerminalPlatform::read_key(Key& key) {
   for (;;) {
@@ -88,7 +96,7 @@ ClockReading TerminalPlatform::read_clock() {
   return reading;
 }
 
-bool TerminalPlatform::pause(int units) { return sleep_until(Clock::now() + units * pause_unit); }
+bool TerminalPlatform::pause(int units) { return sleep_until(now_() + units * pause_unit); }
 
 bool TerminalPlatform::wait_clock_tick() {
   using namespace std::chrono;
@@ -97,7 +105,7 @@ bool TerminalPlatform::wait_clock_tick() {
     // Sleep to just past the next hundredth of the system clock.
     const auto since_epoch = system_clock::now().time_since_epoch();
     const auto to_tick = milliseconds(10) - since_epoch % milliseconds(10) + microseconds(100);
-    if (sleep_until(Clock::now() + to_tick)) return true;
+    if (sleep_until(now_() + to_tick)) return true;
     if (!same_reading(read_clock(), start)) return false;
   }
 }
@@ -118,7 +126,7 @@ void TerminalPlatform::present(const Console& console) {
 bool TerminalPlatform::wait_for_input(std::optional<Clock::time_point> deadline) {
   pollfd pfd{input_ended_ ? -1 : in_fd_, POLLIN, 0};
   timespec timeout{};
-  if (deadline) timeout = to_timespec(*deadline - Clock::now());
+  if (deadline) timeout = to_timespec(*deadline - now_());
   const int ready = ppoll(&pfd, 1, deadline ? &timeout : nullptr, signals_wait_mask());
   if (ready < 0 && errno != EINTR) end_input();  // cannot wait on this input: never spin on it
   if (ready > 0 && (pfd.revents & POLLIN)) {
@@ -137,17 +145,34 @@ void TerminalPlatform::read_input() {
     end_input();
     return;
   }
-  last_input_ = Clock::now();
+  last_input_ = now_();
   for (ssize_t i = 0; i < n; ++i) enqueue(decoder_feed(decoder_, buffer[i]));
 }
 
+// A signal that came with the end of input must not be lost by ending
+// without waiting again: a hang-up reaches a session leader as SIGHUP just
+// after its reads see the end.
 void TerminalPlatform::end_input() {
   input_ended_ = true;
   enqueue(decoder_timeout(decoder_));
+  let_signals_in(session_.hangup_signalled ? std::chrono::nanoseconds(std::chrono::seconds(1))
+                                           : std::chrono::nanoseconds::zero());
+}
+
+// Waits up to `wait` with the polite signals let through, for their
+// handlers to run.
+void TerminalPlatform::let_signals_in(std::chrono::nanoseconds wait) {
+  const timespec timeout = to_timespec(wait);
+  ppoll(nullptr, 0, &timeout, signals_wait_mask());
 }
 
 void TerminalPlatform::enqueue(const KeyEvents& events) {
-  for (const KeyEvent& e : events) typeahead_.push_back(e);
+  for (const KeyEvent& e : events) {
+    if (e == suspend_key && session_.job_control)
+      suspend_typed_ = true;
+    else
+      typeahead_.push_back(e);
+  }
 }
 
 // The break key acts at once, even among keys typed ahead for the next line.
@@ -167,7 +192,7 @@ bool TerminalPlatform::sleep_until(Clock::time_point deadline) {
   if (input_ended_ && output_lost_) throw ProgramEnded{EndReason::input_ended};
   for (;;) {
     if (take_break_key()) return true;
-    if (Clock::now() >= deadline) return false;
+    if (now_() >= deadline) return false;
     wait_for_input(std::min(deadline, escape_deadline().value_or(deadline)));
     settle_escape();
   }
@@ -180,42 +205,60 @@ std::optional<TerminalPlatform::Clock::time_point> TerminalPlatform::escape_dead
 }
 
 void TerminalPlatform::settle_escape() {
-  if (decoder_pending(decoder_) && Clock::now() >= last_input_ + escape_timeout)
-    enqueue(decoder_timeout(decoder_));
+  if (decoder_pending(decoder_) && now_() >= last_input_ + escape_timeout) enqueue(decoder_timeout(decoder_));
 }
 
 void TerminalPlatform::handle_signals() {
   if (int signo = signals_termination()) throw ProgramEnded{EndReason::signal, signo};
-  if (signals_take_stop()) {
-    terminal_restore();
-    stop_self();
-    resume();
-  }
+  const bool typed = std::exchange(suspend_typed_, false);
+  if (signals_take_stop() || typed) suspend();
   if (signals_take_continue()) resume();
   if (signals_take_resize()) repaint();
 }
 
-// Back from the background, where the shell may have set its own modes.
-void TerminalPlatform::resume() {
-  tcsetattr(in_fd_, TCSAFLUSH, &raw_);
-  terminal_arm_restore();
-  repaint();
+// Hands the terminal back as at the end, stops, and takes it again.
+void TerminalPlatform::suspend() {
+  session_undo_from(session_, SessionStep::raw_mode);
+  stop_self();
+  resume();
 }
 
-// Draws the model afresh if the terminal is large enough; otherwise keeps
-// the model going and says what size is needed.
+// Back from a stop, where the shell may have set its own modes and drawn on
+// the screen: our modes and the set-up again, and the screen once.
+void TerminalPlatform::resume() {
+  if (take_terminal_again(SessionStep::raw_mode)) show_whole_screen();
+}
+
+// After a resize the terminal may have reset the scrolling region.
 void TerminalPlatform::repaint() {
+  if (take_terminal_again(SessionStep::screen_set_up)) show_whole_screen();
+}
+
+// False when the terminal has gone meanwhile (hung up): nothing to show on.
+// Any other failure ends the program: it cannot run on a cooked terminal.
+bool TerminalPlatform::take_terminal_again(SessionStep first) {
+  if (output_lost_) return false;
+  std::string error;
+  if (session_reapply(session_, first, error)) return true;
+  if (errno != EIO) throw std::runtime_error(error);
+  output_lost_ = true;
+  return false;
+}
+
+// Draws the model on the screen just set up if the terminal is large
+// enough; otherwise keeps the model going and says what size is needed.
+void TerminalPlatform::show_whole_screen() {
   winsize size{};
-  if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && (size.ws_col < screen_columns || size.ws_row < screen_rows)) {
+  if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && (size.ws_col < needed_columns || size.ws_row < needed_rows)) {
     too_small_ = true;
     if (!output_lost_ && !write_all(out_fd_, too_small_notice(size))) output_lost_ = true;
     return;
   }
   too_small_ = false;
   if (console_)
-    render_repaint(renderer_, *console_);
+    render_redraw(renderer_, *console_);
   else
-    render_reset(renderer_);
+    render_forget(renderer_);
   flush();
 }
 

@@ -2,17 +2,17 @@
 // The platform of the real program: the keyboard and screen of the terminal
 // on standard input and output, the system clock, sleeps.
 
-#include <termios.h>
-
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "screen/platform.h"
 #include "terminal/codeset.h"
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
+#include "terminal/terminal_session.h"
 
 namespace rtconf {
 
@@ -25,10 +25,13 @@ constexpr auto escape_timeout = std::chrono::milliseconds(100);
 
 class TerminalPlatform final : public Platform {
  public:
-  // `raw` are the modes to set again after the program was stopped.
-  TerminalPlatform(int in_fd, int out_fd, Codeset codeset, const termios& raw);
+  using Clock = std::chrono::steady_clock;
 
-  // Sets our modes on the screen and clears it.
+  // Runs on an open session, which it undoes and applies again around a
+  // stop. `now` is the clock that pauses and the escape time-out go by.
+  explicit TerminalPlatform(TerminalSession& session, std::function<Clock::time_point()> now = Clock::now);
+
+  // Takes the screen as the session set it up: blank.
   void start();
 
   bool read_key(Key& key) override;
@@ -40,8 +43,6 @@ class TerminalPlatform final : public Platform {
   void present(const Console& console) override;
 
  private:
-  using Clock = std::chrono::steady_clock;
-
   bool wait_for_input(std::optional<Clock::time_point> deadline);
   void read_input();
   void end_input();
@@ -50,20 +51,26 @@ class TerminalPlatform final : public Platform {
   bool sleep_until(Clock::time_point deadline);
   std::optional<Clock::time_point> escape_deadline() const;
   void settle_escape();
+  void let_signals_in(std::chrono::nanoseconds wait);
   void handle_signals();
+  void suspend();
   void resume();
   void repaint();
+  bool take_terminal_again(SessionStep first);
+  void show_whole_screen();
   void flush();
 
+  TerminalSession& session_;
+  std::function<Clock::time_point()> now_;
   int in_fd_;
   int out_fd_;
-  termios raw_;
   KeyDecoder decoder_;
   Renderer renderer_;
   std::deque<KeyEvent> typeahead_;    // keys read but not yet asked for
   Clock::time_point last_input_{};    // when the last bytes came, to time out a lone ESC
   bool input_ended_ = false;          // standard input closed: nothing more will come
-  bool too_small_ = false;            // the terminal shrank below 80 x 25: the screen waits
+  bool suspend_typed_ = false;        // Ctrl+Z came: stop as SIGTSTP would
+  bool too_small_ = false;            // the terminal shrank below 80 x 24: the screen waits
   bool output_lost_ = false;          // the terminal is gone: stop writing
   const Console* console_ = nullptr;  // the model last shown, for repaints
 };

@@ -53,12 +53,12 @@ inline std::string dump(const std::vector<std::string>& rows) {
   return text;
 }
 
-// The frame of the input row while the crowd types: rows 23 to 25 empty,
-// and the two rules (underlined cells) along the whole bottom of rows 22 and
-// 23 and nowhere else.
+// The frame of the input row while the crowd types: row 23 and those below
+// it empty, and the two rules (underlined cells) along the whole bottom of
+// rows 22 and 23 and nowhere else.
 inline ::testing::AssertionResult frame_intact(TmuxSession& pane) {
   const std::vector<std::string> rows = pane.screen();
-  for (int r = 23; r <= 25; ++r)
+  for (int r = 23; r <= static_cast<int>(rows.size()); ++r)
     if (!rows[static_cast<std::size_t>(r - 1)].empty())
       return ::testing::AssertionFailure() << "row " << r << " is not empty\n" << dump(rows);
   const std::vector<int> underlined = underlined_cells_per_row(pane.screen_with_attributes());

@@ -46,8 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"InputNotATerminal", {" < /dev/null"}, "must be a terminal"},
                       Refusal{"OutputNotATerminal", {" > stdout"}, "must be a terminal"},
                       Refusal{
-                          "TooNarrow", {"", 79, 25}, "at least 80x25 (columns x rows); this one is 79x25"},
-                      Refusal{"TooShort", {"", 80, 24}, "at least 80x25 (columns x rows); this one is 80x24"},
+                          "TooNarrow", {"", 79, 25}, "at least 80x24 (columns x rows); this one is 79x25"},
+                      Refusal{"TooShort", {"", 80, 23}, "at least 80x24 (columns x rows); this one is 80x23"},
+                      Refusal{"SaysHowToGetTheSize", {"", 80, 23}, "resize -s 24 80"},
                       Refusal{"LatinLocale",
                               {"", 80, 25, false, locale_setup("en_US", "ISO-8859-1")},
                               "character set ISO-8859-1 cannot show Japanese text"},
@@ -66,7 +67,8 @@ TEST_F(ResizeE2e, ShrinkingAndGrowingBackRepaintsTheScreenFromTheModel) {
   const std::vector<std::string> before = pane.screen();
 
   pane.resize(60, 20);
-  EXPECT_TRUE(pane.wait_for_text("80x25", quick_bound)) << dump(pane.screen());
+  EXPECT_TRUE(pane.wait_for_text("needs at least 80x24", quick_bound)) << dump(pane.screen());
+  EXPECT_TRUE(pane.wait_for_text("resize -s 24 80", quick_bound)) << dump(pane.screen());
   pane.resize(80, 25);
   EXPECT_TRUE(pane.wait_for([&] { return pane.screen() == before; }, quick_bound)) << dump(pane.screen());
   EXPECT_TRUE(

@@ -1,0 +1,176 @@
+#include "terminal/terminal_session.h"
+
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
+
+#include "terminal/codeset_check.h"
+#include "terminal/fd_io.h"
+#include "terminal/raw_mode.h"
+#include "terminal/screen_modes.h"
+#include "terminal/signals.h"
+#include "terminal/terminal_platform.h"
+
+namespace rtconf {
+
+namespace {
+
+constexpr std::string_view program_prefix = "rtconf: ";
+
+std::string with_reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+bool check_terminal(TerminalSession& s, std::string& error) {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (std::optional<std::string> unusable = codeset_refusal(codeset)) {
+    // Its line already names the program, as ours get named when printed.
+    error = unusable->substr(unusable->rfind(program_prefix, 0) == 0 ? program_prefix.size() : 0);
+    return false;
+  }
+  if (!isatty(s.in_fd) || !isatty(s.out_fd)) {
+    error = "standard input and standard output must be a terminal";
+    return false;
+  }
+  winsize size{};
+  if (ioctl(s.out_fd, TIOCGWINSZ, &size) != 0) {
+    error = with_reason("cannot read the size of the terminal");
+    return false;
+  }
+  if (size.ws_col < needed_columns || size.ws_row < needed_rows) {
+    error = size_advice(size.ws_col, size.ws_row);
+    return false;
+  }
+  s.codeset = *codeset_from_name(codeset);
+  return true;
+}
+
+bool save_modes(TerminalSession& s, std::string& error) {
+  if (tcgetattr(s.in_fd, &s.saved) != 0) {
+    error = with_reason("cannot read the terminal's modes");
+    return false;
+  }
+  s.raw = raw_modes(s.saved);
+  return true;
+}
+
+bool arm_signals(TerminalSession& s, std::string&) {
+  // A shell with job control gives each job a process group of its own and
+  // hands it the terminal; in the session leader's group nobody could
+  // bring us back (and the kernel drops the stop of an orphaned group).
+  const pid_t group = getpgrp();
+  s.job_control = !signal_ignored(SIGTSTP) && group != getsid(0) && tcgetpgrp(s.in_fd) == group;
+  const pid_t self = getpid();
+  s.hangup_signalled = !signal_ignored(SIGHUP) && getsid(0) == self && tcgetsid(s.in_fd) == self;
+  signals_install(s);
+  return true;
+}
+
+bool enter_raw_mode(TerminalSession& s, std::string& error) {
+  termios now{};
+  if (tcsetattr(s.in_fd, TCSAFLUSH, &s.raw) != 0 || tcgetattr(s.in_fd, &now) != 0) {
+    error = with_reason("cannot set the terminal's modes");
+    return false;
+  }
+  if (!raw_modes_taken(s.raw, now)) {
+    error = "the terminal did not take the modes the program needs";
+    return false;
+  }
+  return true;
+}
+
+bool set_up_screen(TerminalSession& s, std::string& error) {
+  if (write_all(s.out_fd, terminal_setup)) return true;
+  error = with_reason("cannot write to the terminal");
+  return false;
+}
+
+void no_undo(TerminalSession&) {}
+void disarm_signals(TerminalSession&) { signals_disarm(); }
+// Keys typed for us go with us rather than to the shell.
+void leave_raw_mode(TerminalSession& s) { tcsetattr(s.in_fd, TCSAFLUSH, &s.saved); }
+void restore_screen(TerminalSession& s) { write_all(s.out_fd, terminal_restore_sequence); }
+
+struct Step {
+  bool (*apply)(TerminalSession&, std::string& error);
+  void (*undo)(TerminalSession&);  // async-signal-safe
+};
+
+// In the order of SessionStep.
+constexpr Step steps[session_step_count] = {
+    {check_terminal, no_undo},       {save_modes, no_undo},  // the raw mode step puts them back
+    {arm_signals, disarm_signals},   {enter_raw_mode, leave_raw_mode},
+    {set_up_screen, restore_screen},
+};
+
+// A step applied again stays on record as applied: its apply is idempotent.
+bool apply_from(TerminalSession& s, int first, std::string& error) {
+  for (int i = first; i < session_step_count; ++i) {
+    if (!steps[i].apply(s, error)) {
+      const int reason = errno;  // the undo may overwrite it
+      session_close(s);
+      errno = reason;
+      return false;
+    }
+    if (s.applied.load() < i + 1) s.applied.store(i + 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string size_advice(int columns, int rows) {
+  return "the terminal must be at least " + std::to_string(needed_columns) + "x" +
+         std::to_string(needed_rows) + " (columns x rows); this one is " + std::to_string(columns) + "x" +
+         std::to_string(rows) + ". Enlarge the window (in xterm: resize -s " + std::to_string(needed_rows) +
+         " " + std::to_string(needed_columns) + ")";
+}
+
+bool session_open(TerminalSession& session, std::string& error) { return apply_from(session, 0, error); }
+
+void session_undo_from(TerminalSession& session, SessionStep first) {
+  const int keep = static_cast<int>(first);
+  int applied = session.applied.load();
+  while (applied > keep) {
+    // Claim the step first: a handler that interrupts us undoes only the rest.
+    if (!session.applied.compare_exchange_weak(applied, applied - 1)) continue;
+    steps[applied - 1].undo(session);
+    applied -= 1;
+  }
+}
+
+void session_close(TerminalSession& session) { session_undo_from(session, SessionStep::terminal_checked); }
+
+bool session_reapply(TerminalSession& session, SessionStep first, std::string& error) {
+  return apply_from(session, static_cast<int>(first), error);
+}
+
+int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference) {
+  TerminalSession session;
+  std::string error;
+  if (!session_open(session, error)) {
+    std::fprintf(stderr, "rtconf: %s\n", error.c_str());
+    return 1;
+  }
+  ProgramEnded end{EndReason::normal};
+  try {
+    TerminalPlatform platform(session);
+    platform.start();
+    end = conference(platform);
+  } catch (const std::exception& e) {
+    session_close(session);
+    std::fprintf(stderr, "rtconf: %s\n", e.what());
+    return 1;
+  }
+  session_close(session);
+  if (end.reason == EndReason::signal) reraise_default(end.signal);
+  return 0;
+}
+
+}  // namespace rtconf

@@ -1,0 +1,71 @@
+#pragma once
+// The program's hold on the terminal, from the first check to the last
+// restore. Each step is a do/undo pair; steps are applied in order and
+// undone in reverse, and that one undo path serves every way out: the
+// normal end, the break key, a signal, a crash, and a stop (Ctrl+Z,
+// SIGTSTP), after which the undone steps are applied again.
+
+#include <termios.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+#include "screen/platform.h"
+#include "terminal/codeset.h"
+
+namespace rtconf {
+
+// The smallest terminal that shows the whole screen: row 25 is never drawn.
+constexpr int needed_columns = 80;
+constexpr int needed_rows = 24;
+
+// What a terminal below the needed size is told, at the start and after a
+// resize: the size needed, the size it has, and how to get there.
+std::string size_advice(int columns, int rows);
+
+enum class SessionStep {
+  terminal_checked,  // both ends a terminal, large enough, its encoding known
+  modes_saved,       // the terminal's modes as we found them
+  signals_armed,     // handlers installed; each way out undoes what is applied
+  raw_mode,          // our modes set
+  screen_set_up,     // attributes, autowrap, scrolling region, screen cleared
+};
+inline constexpr int session_step_count = 5;
+
+struct TerminalSession {
+  int in_fd = 0;
+  int out_fd = 1;
+  Codeset codeset = Codeset::utf8;
+  termios saved{};  // the modes found at the start, put back on every way out
+  termios raw{};    // ours, set again after a stop
+  // Ctrl+Z may stop us: a job-control shell started us in a process group
+  // of our own, and SIGTSTP was not ignored.
+  bool job_control = false;
+  // The kernel sends us SIGHUP when the terminal hangs up: we lead the
+  // session the terminal belongs to.
+  bool hangup_signalled = false;
+  // How many steps are applied, undone from the top. Atomic so that a
+  // handler that interrupts an undo does not undo a step twice.
+  std::atomic<int> applied{0};
+};
+
+// Applies every step in order. On a failure, undoes what was applied and
+// returns why ("standard input and standard output must be a terminal").
+bool session_open(TerminalSession& session, std::string& error);
+// Undoes the applied steps from `first` up, newest first. Async-signal-safe.
+void session_undo_from(TerminalSession& session, SessionStep first);
+// Undoes every applied step.
+void session_close(TerminalSession& session);
+// Applies the steps from `first` up again, in order: after a stop, or when
+// something else had the terminal meanwhile (a continue after SIGSTOP, a
+// resize). False, with the reason, when one fails; the session is then
+// closed.
+bool session_reapply(TerminalSession& session, SessionStep first, std::string& error);
+
+// The whole program on the terminal of standard input and output: opens the
+// session, runs `conference` on a TerminalPlatform, closes the session and
+// returns the exit status; a run ended by a signal ends by that signal.
+int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference);
+
+}  // namespace rtconf

@@ -185,7 +185,9 @@ void start_multibyte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
 // EUC-JP is an ISO 2022 code: 0x80..0x9F are its C1 controls, but for SS2 and
 // SS3, which shift to its other character sets. UTF-8 sends C1 as C2 80..9F;
 // in code page 932 these bytes lead double-byte characters and are never C1.
-bool euc_c1_control(std::uint8_t byte) { return byte >= 0x80 && byte <= 0x9F && byte != 0x8E && byte != 0x8F; }
+bool euc_c1_control(std::uint8_t byte) {
+  return byte >= 0x80 && byte <= 0x9F && byte != 0x8E && byte != 0x8F;
+}
 
 void escape_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out);
 

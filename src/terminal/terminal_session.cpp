@@ -163,6 +163,8 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
     TerminalPlatform platform(session);
     platform.start();
     end = conference(platform);
+  } catch (const ProgramEnded& ended) {  // thrown by the platform itself
+    end = ended;
   } catch (const std::exception& e) {
     session_close(session);
     std::fprintf(stderr, "rtconf: %s\n", e.what());

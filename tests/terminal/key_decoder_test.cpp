@@ -121,27 +121,60 @@ INSTANTIATE_TEST_SUITE_P(
     Payloads, SequenceInput,
     ::testing::Values(
         CodesetCase{"OSC colour reply ended by ST", utf8, "\x1b]11;rgb:0000/0000/0000\x1b\\a", "! k61"},
-        CodesetCase{"OSC ended by BEL", utf8, "\x1b]0;title\x07" "a", "! k61"},
+        CodesetCase{"OSC ended by BEL", utf8,
+                    "\x1b]0;title\x07"
+                    "a",
+                    "! k61"},
         CodesetCase{"OSC with UTF-8 in it", utf8, "\x1b]0;\xC3\xA9\xC2\xA0\x07", "!"},
         CodesetCase{"DCS reply", utf8, "\x1bP>|term 1.0\x1b\\", "!"},
-        CodesetCase{"BEL does not end a DCS", utf8, "\x1bPab\x07" "cd\x1b\\", "!"},
+        CodesetCase{"BEL does not end a DCS", utf8,
+                    "\x1bPab\x07"
+                    "cd\x1b\\",
+                    "!"},
         CodesetCase{"SOS, PM and APC", utf8, "\x1bXa\x1b\\\x1b^b\x1b\\\x1b_c\x1b\\", "! ! !"},
         CodesetCase{"string cut off by a sequence", utf8, "\x1b]11;x\x1b[D", "! k1D"},
         CodesetCase{"string cut off by ESC and a control", utf8, "\x1b]x\x1b\x03", "! ! k03"},
-        CodesetCase{"string cancelled by CAN", utf8, "\x1b]x\x18" "a", "! k61"},
+        CodesetCase{"string cancelled by CAN", utf8,
+                    "\x1b]x\x18"
+                    "a",
+                    "! k61"},
         CodesetCase{"string never ended", utf8, "\x1b]11;rgb", "!"},
-        CodesetCase{"8-bit CSI as UTF-8", utf8, "\xC2\x9B" "D\xC2\x9B" "12;40R", "k1D !"},
-        CodesetCase{"8-bit SS3 as UTF-8", utf8, "\xC2\x8F" "C", "k1C"},
-        CodesetCase{"8-bit OSC and ST as UTF-8", utf8, "\xC2\x9D" "11;x\xC2\x9C" "a", "! k61"},
-        CodesetCase{"8-bit DCS as UTF-8", utf8, "\xC2\x90" "1$r0m\x1b\\", "!"},
+        CodesetCase{"8-bit CSI as UTF-8", utf8,
+                    "\xC2\x9B"
+                    "D\xC2\x9B"
+                    "12;40R",
+                    "k1D !"},
+        CodesetCase{"8-bit SS3 as UTF-8", utf8,
+                    "\xC2\x8F"
+                    "C",
+                    "k1C"},
+        CodesetCase{"8-bit OSC and ST as UTF-8", utf8,
+                    "\xC2\x9D"
+                    "11;x\xC2\x9C"
+                    "a",
+                    "! k61"},
+        CodesetCase{"8-bit DCS as UTF-8", utf8,
+                    "\xC2\x90"
+                    "1$r0m\x1b\\",
+                    "!"},
         CodesetCase{"other C1 as UTF-8", utf8, "\xC2\x85\xC2\x9C", "! !"},
         CodesetCase{"X10 mouse report", utf8, "\x1b[M !!a", "! k61"},
         CodesetCase{"X10 mouse report far right", utf8, "\x1b[M#\xF0\xE0", "!"},
         CodesetCase{"SGR mouse press and release", utf8, "\x1b[<0;10;5M\x1b[<0;10;5m", "! !"},
         CodesetCase{"urxvt mouse report", utf8, "\x1b[32;10;5M", "!"},
-        CodesetCase{"bracketed paste is its text", utf8, "\x1b[200~\xE3\x81\x82" "a\x1b[201~", "k82A0 k61"},
-        CodesetCase{"8-bit CSI in EUC-JP", euc, "\x9B" "D\x9B" "2~", "k1D k12"},
-        CodesetCase{"8-bit OSC and ST in EUC-JP", euc, "\x9D" "11;x\x9C\xA4\xA2", "! k82A0"},
+        CodesetCase{"bracketed paste is its text", utf8,
+                    "\x1b[200~\xE3\x81\x82"
+                    "a\x1b[201~",
+                    "k82A0 k61"},
+        CodesetCase{"8-bit CSI in EUC-JP", euc,
+                    "\x9B"
+                    "D\x9B"
+                    "2~",
+                    "k1D k12"},
+        CodesetCase{"8-bit OSC and ST in EUC-JP", euc,
+                    "\x9D"
+                    "11;x\x9C\xA4\xA2",
+                    "! k82A0"},
         CodesetCase{"SS2 and SS3 stay shifts in EUC-JP", euc, "\x8E\xB1\x8F\xF3\xF3", "kB1 kFA40"},
         CodesetCase{"no C1 in code page 932", sjis, "\x9B\x40\x9D\x9C\x90\x9F", "k9B40 k9D9C k909F"}));
 

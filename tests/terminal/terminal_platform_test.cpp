@@ -1,0 +1,115 @@
+// The real platform over a pseudo-terminal, with a clock the test moves:
+// the lone-ESC time-out and the break key inside the two kinds of pause.
+// No signal handlers are installed here: those tests fork (session test).
+
+#include "terminal/terminal_platform.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "terminal/pty_child.h"
+#include "terminal/raw_mode.h"
+
+namespace rtconf {
+namespace {
+
+using testing::Pty;
+using Clock = TerminalPlatform::Clock;
+
+// Moves `step` at every reading and, once a moment has been passed, types
+// what was planned for it: the user typing while the program waits.
+struct ScriptedClock {
+  struct Typing {
+    Clock::duration at;
+    std::string bytes;
+    bool done = false;
+  };
+  const Pty* pty = nullptr;
+  Clock::duration step{};
+  std::vector<Typing> typing;
+  Clock::time_point now{};
+
+  Clock::time_point read() {
+    now += step;
+    for (Typing& t : typing)
+      if (!t.done && now.time_since_epoch() >= t.at) {
+        testing::pty_type(*pty, t.bytes);
+        t.done = true;
+      }
+    return now;
+  }
+};
+
+class TerminalPlatformTest : public ::testing::Test {
+ protected:
+  TerminalPlatformTest() {
+    session.in_fd = session.out_fd = pty.slave;
+    session.raw = raw_modes(testing::pty_modes(pty));
+    tcsetattr(pty.slave, TCSANOW, &session.raw);
+  }
+  ~TerminalPlatformTest() override { testing::pty_close(pty); }
+
+  TerminalPlatform platform_with(ScriptedClock& clock) {
+    clock.pty = &pty;
+    return TerminalPlatform(session, [&clock] { return clock.read(); });
+  }
+
+  // What the platform wrote to the terminal so far.
+  std::string written() { return testing::read_available(pty); }
+
+  Pty pty = testing::pty_open();
+  TerminalSession session;
+};
+
+TEST_F(TerminalPlatformTest, ALoneEscapeTimesOutSoTheNextKeyIsNotTakenAsAltKey) {
+  using namespace std::chrono_literals;
+  // The ESC is read at 100 ms; "a" comes at 150 ms, after the last byte but
+  // within the time-out, and is read only once the ESC has timed out.
+  ScriptedClock clock{nullptr, 100ms, {{150ms, "a"}, {300ms, "b"}}};
+  TerminalPlatform platform = platform_with(clock);
+  testing::pty_type(pty, "\x1b");
+  Key key;
+  ASSERT_TRUE(platform.read_key(key));
+  EXPECT_EQ(key, Key{'a'});
+  EXPECT_EQ(written(), "\a") << "the lone ESC is refused with one beep";
+}
+
+struct PauseCase {
+  const char* name;
+  bool (*wait)(TerminalPlatform&);
+};
+
+void PrintTo(const PauseCase& c, std::ostream* out) { *out << c.name; }
+
+class PauseTest : public TerminalPlatformTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(PauseTest, TheBreakKeyTypedDuringThePauseEndsIt) {
+  using namespace std::chrono_literals;
+  // Ctrl+C comes at the first reading, once the pause has begun.
+  ScriptedClock clock{nullptr, 10us, {{10us, "\x03"}}};
+  TerminalPlatform platform = platform_with(clock);
+  EXPECT_TRUE(GetParam().wait(platform));
+}
+
+TEST_P(PauseTest, WithoutTheBreakKeyThePauseRunsOut) {
+  using namespace std::chrono_literals;
+  ScriptedClock clock{nullptr, 100ms, {{10s, "x"}}};
+  TerminalPlatform platform = platform_with(clock);
+  testing::pty_type(pty, "z");  // an ordinary key waits for the line input
+  EXPECT_FALSE(GetParam().wait(platform));
+  Key key;
+  ASSERT_TRUE(platform.read_key(key));
+  EXPECT_EQ(key, Key{'z'});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pauses, PauseTest,
+    ::testing::Values(PauseCase{"CharacterPause", [](TerminalPlatform& p) { return p.pause(1000); }},
+                      PauseCase{"LinePause", [](TerminalPlatform& p) { return p.wait_clock_tick(); }}),
+    [](const ::testing::TestParamInfo<PauseCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace rtconf

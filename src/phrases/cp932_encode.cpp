@@ -1,8 +1,5 @@
 #include "phrases/cp932_encode.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "screen/sjis_literal.h"
 
 namespace rtconf {
@@ -12,13 +9,10 @@ bool cp932_append(char32_t u, std::string& out) {
     out += static_cast<char>(u);
     return true;
   }
-  using cp932_detail::Mapping;
-  using cp932_detail::table;
-  const Mapping* p = std::lower_bound(std::begin(table), std::end(table), u,
-                                      [](const Mapping& m, char32_t v) { return m.unicode < v; });
-  if (p == std::end(table) || p->unicode != u) return false;
-  if (p->sjis > 0xFF) out += static_cast<char>(p->sjis >> 8);
-  out += static_cast<char>(p->sjis & 0xFF);
+  const unsigned short code = cp932_detail::cp932_code(u);
+  if (code == 0) return false;
+  if (code > 0xFF) out += static_cast<char>(code >> 8);
+  out += static_cast<char>(code & 0xFF);
   return true;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "encoding/utf8.h"
 #include "phrases/cp932_encode.h"
-#include "phrases/utf8_scan.h"
 #include "screen/sjis_literal.h"
 #include "screen/text.h"
 

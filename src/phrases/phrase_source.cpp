@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "encoding/utf8.h"
 #include "phrases/phrase_checks.h"
 #include "phrases/phrase_layout.h"
-#include "phrases/utf8_scan.h"
 
 namespace rtconf {
 
@@ -145,7 +145,7 @@ void title_line(std::string_view text, int line, Compiler& c) {
 
 // False when the line cannot be read at all: not UTF-8, or a control character.
 bool line_is_clean(std::string_view text, int line, unsigned id, Compiler& c) {
-  if (const std::size_t bad = utf8_first_invalid(text); bad != std::string_view::npos) {
+  if (const std::size_t bad = first_invalid_utf8(text); bad != std::string_view::npos) {
     c.problem(line, id, "invalid UTF-8 at byte " + std::to_string(bad + 1) + " of the line");
     return false;
   }

@@ -90,13 +90,6 @@ void redraw_with_cursor(LineEditor& ed) {
   locate_editing_position(ed);
 }
 
-bool is_printable(Key key) {
-  if (key.is_double()) {
-    return is_lead_byte(key.lead) && key.trail >= 0x40 && key.trail <= 0xFC && key.trail != 0x7F;
-  }
-  return (key.lead >= 0x20 && key.lead <= 0x7E) || (key.lead >= 0xA1 && key.lead <= 0xDF);
-}
-
 Text key_text(Key key) {
   Text text(1, static_cast<char>(key.lead));
   if (key.is_double()) text.push_back(static_cast<char>(key.trail));
@@ -253,7 +246,7 @@ Text console_read_line(Console& console, std::string_view prompt) {
       if (key.lead == keys::break_key) break_input(ed);
       if (ends_insert_mode(key.lead)) ed.insert = false;
       if (!edit(ed, key.lead)) console.platform->beep();
-    } else if (!is_printable(key) || !type_chars(ed, key_text(key), 1)) {
+    } else if (!is_sjis_character(key.lead, key.trail) || !type_chars(ed, key_text(key), 1)) {
       console.platform->beep();
     }
     redraw_with_cursor(ed);

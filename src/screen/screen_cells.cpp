@@ -4,6 +4,18 @@
 
 namespace rtconf {
 
+std::string row_text(const ScreenCells& cells, int row) {
+  std::string text;
+  for (int column = 1; column <= screen_columns; ++column) {
+    const Cell& cell = cells.at(row, column);
+    if (cell.kind == CellKind::trail_half) continue;
+    const bool control = cell.kind == CellKind::single && (cell.lead < 0x20 || cell.lead == 0x7F);
+    text.push_back(control ? '?' : static_cast<char>(cell.lead));
+    if (cell.kind == CellKind::lead_half) text.push_back(static_cast<char>(cell.trail));
+  }
+  return text.erase(text.find_last_not_of(' ') + 1);
+}
+
 void Damage::mark(int row, int first, int last) {
   RowDamage& d = rows[row - 1];
   d.first = std::min(d.first, first);

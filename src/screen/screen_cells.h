@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace rtconf {
 
@@ -26,6 +27,11 @@ struct ScreenCells {
   Cell& at(int row, int column) { return rows[row - 1][column - 1]; }
   const Cell& at(int row, int column) const { return rows[row - 1][column - 1]; }
 };
+
+// The Shift-JIS bytes of a row (each two-byte character once), trailing
+// blanks cut. A control byte left in a cell reads as '?', so that the text
+// can go to a file or a terminal as it is.
+std::string row_text(const ScreenCells& cells, int row);
 
 // Columns first..last of a row changed (first > last: nothing changed).
 struct RowDamage {

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+#include "encoding/utf8.h"
+
 namespace rtconf {
 
 namespace cp932_detail {
@@ -34,20 +36,17 @@ struct Utf8Literal {
   constexpr Utf8Literal(const char (&s)[N]) { std::copy_n(s, N, bytes); }
 };
 
-constexpr unsigned short sjis_of(char32_t u) {
+// The code of `u` above ASCII in code page 932, or 0 when it has none.
+constexpr unsigned short cp932_code(char32_t u) {
   const Mapping* p = std::lower_bound(std::begin(table), std::end(table), u,
                                       [](const Mapping& m, char32_t v) { return m.unicode < v; });
-  if (p == std::end(table) || p->unicode != u) throw "character not in code page 932";
-  return p->sjis;
+  return p == std::end(table) || p->unicode != u ? 0 : p->sjis;
 }
 
-// Decodes one UTF-8 sequence at `i`; returns the code point and its length.
-constexpr std::pair<char32_t, std::size_t> decode_utf8(const char* s, std::size_t i) {
-  auto c = static_cast<unsigned char>(s[i]);
-  std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-  char32_t u = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-  for (std::size_t k = 1; k < len; ++k) u = (u << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  return {u, len};
+constexpr unsigned short sjis_of(char32_t u) {
+  const unsigned short code = cp932_code(u);
+  if (code == 0) throw "character not in code page 932";
+  return code;
 }
 
 template <Utf8Literal L>
@@ -55,9 +54,12 @@ struct Converted {
   static constexpr auto convert() {
     std::array<char, sizeof(L.bytes)> out{};
     std::size_t n = 0;
-    for (std::size_t i = 0; i + 1 < sizeof(L.bytes);) {
-      auto [u, len] = decode_utf8(L.bytes, i);
-      i += len;
+    const std::string_view utf8{L.bytes, sizeof(L.bytes) - 1};
+    for (std::size_t i = 0; i < utf8.size();) {
+      const Utf8Char ch = utf8_decode_at(utf8, i);
+      if (!ch.valid) throw "not UTF-8";
+      const char32_t u = ch.code_point;
+      i += ch.length;
       if (u < 0x80) {
         out[n++] = static_cast<char>(u);
         continue;

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/sjis.h"
+
 namespace rtconf {
 
 using Text = std::string;
-
-constexpr bool is_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Length in bytes of the character starting at `pos`; a lead byte at the very
 // end counts as a one-byte character.

@@ -1,7 +1,6 @@
 #include "terminal/codeset_check.h"
 
-#include <iconv.h>
-
+#include "encoding/codec.h"
 #include "terminal/codeset.h"
 
 namespace rtconf {
@@ -26,12 +25,7 @@ std::string conversion_refusal(const char* terminal) {
 
 }  // namespace
 
-bool iconv_converts(const char* to, const char* from) {
-  const iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  iconv_close(cd);
-  return true;
-}
+bool iconv_converts(const char* to, const char* from) { return Codec(to, from).valid(); }
 
 std::optional<std::string> codeset_refusal(std::string_view langinfo_codeset, ConversionProbe converts) {
   const std::optional<Codeset> codeset = codeset_from_name(langinfo_codeset);

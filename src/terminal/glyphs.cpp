@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "screen/text.h"
+#include "encoding/sjis.h"
+#include "encoding/utf8.h"
 #include "terminal/wide_ranges.h"
 
 namespace rtconf {
@@ -32,38 +33,19 @@ Glyph replacement_double(Codeset codeset) {
   return glyph_of("\xE3\x80\x93");
 }
 
-std::string utf8_encode(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
-// The code point of a UTF-8 text holding exactly one character (iconv gave
-// it, so it is well formed).
+// The code point of a UTF-8 text holding exactly one character.
 std::optional<char32_t> sole_code_point(std::string_view utf8) {
   if (utf8.empty()) return std::nullopt;
-  auto lead = static_cast<unsigned char>(utf8[0]);
-  std::size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (utf8.size() != size) return std::nullopt;
-  char32_t c = size == 1 ? lead : size == 2 ? (lead & 0x1F) : size == 3 ? (lead & 0x0F) : (lead & 0x07);
-  for (std::size_t i = 1; i < size; ++i) c = (c << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-  return c;
+  const Utf8Char ch = utf8_decode_at(utf8, 0);
+  if (!ch.valid || ch.length != utf8.size()) return std::nullopt;
+  return ch.code_point;
 }
 
 bool is_control_point(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 Glyph make_single(Codeset codeset, std::uint8_t byte) {
   if (byte >= 0x20 && byte <= 0x7E) return glyph_of(std::string(1, static_cast<char>(byte)));
-  if (byte < 0xA1 || byte > 0xDF) return glyph_of("?");
+  if (!is_halfwidth_katakana(byte)) return glyph_of("?");
   switch (codeset) {
     case Codeset::cp932:
       return glyph_of(std::string(1, static_cast<char>(byte)));

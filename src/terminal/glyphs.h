@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "terminal/codec.h"
+#include "encoding/codec.h"
 #include "terminal/codeset.h"
 
 namespace rtconf {

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/text.h"
+#include "encoding/sjis.h"
+#include "encoding/utf8.h"
 
 namespace rtconf {
 
@@ -103,7 +104,7 @@ std::optional<Key> key_from_sjis(std::string_view sjis) {
   Key key{};
   if (sjis.size() == 1) key = Key{static_cast<std::uint8_t>(sjis[0]), 0};
   if (sjis.size() == 2) key = Key{static_cast<std::uint8_t>(sjis[0]), static_cast<std::uint8_t>(sjis[1])};
-  if (!is_sjis_character(key)) return std::nullopt;
+  if (!is_sjis_character(key.lead, key.trail)) return std::nullopt;
   return key;
 }
 
@@ -114,18 +115,12 @@ KeyEvent finish_multibyte(KeyDecoder& d) {
   return key ? key_event(*key) : refusal();
 }
 
-// Bytes that follow a lead byte: 0 when the lead byte starts no character.
-int utf8_bytes_after(std::uint8_t lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return 1;
-  if (lead >= 0xE0 && lead <= 0xEF) return 2;
-  if (lead >= 0xF0 && lead <= 0xF4) return 3;
-  return 0;
-}
-
 int bytes_after(Codeset codeset, std::uint8_t lead) {
   switch (codeset) {
-    case Codeset::utf8:
-      return utf8_bytes_after(lead);
+    case Codeset::utf8: {
+      const auto length = static_cast<int>(utf8_sequence_length(lead));
+      return length > 1 ? length - 1 : 0;
+    }
     case Codeset::cp932:
       return is_lead_byte(lead) ? 1 : 0;
     case Codeset::euc_jp:
@@ -135,22 +130,10 @@ int bytes_after(Codeset codeset, std::uint8_t lead) {
   return 0;
 }
 
-// Rejects overlong forms, surrogates and code points past U+10FFFF as early as
-// their second byte, so that the byte is read again as a new start.
+// Overlong forms, surrogates and code points past U+10FFFF are refused as
+// early as their second byte, so that the byte is read again as a new start.
 bool utf8_continues(const KeyDecoder& d, std::uint8_t byte) {
-  if (byte < 0x80 || byte > 0xBF) return false;
-  if (d.pending_size != 1) return true;
-  switch (d.pending[0]) {
-    case 0xE0:
-      return byte >= 0xA0;
-    case 0xED:
-      return byte <= 0x9F;
-    case 0xF0:
-      return byte >= 0x90;
-    case 0xF4:
-      return byte <= 0x8F;
-  }
-  return true;
+  return d.pending_size == 1 ? utf8_second_byte_fits(d.pending[0], byte) : is_utf8_continuation(byte);
 }
 
 bool continues(const KeyDecoder& d, std::uint8_t byte) {
@@ -158,7 +141,7 @@ bool continues(const KeyDecoder& d, std::uint8_t byte) {
     case Codeset::utf8:
       return utf8_continues(d, byte);
     case Codeset::cp932:
-      return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+      return is_trail_byte(byte);
     case Codeset::euc_jp:
       if (d.pending[0] == 0x8E) return byte >= 0xA1 && byte <= 0xDF;
       return byte >= 0xA1 && byte <= 0xFE;
@@ -168,7 +151,7 @@ bool continues(const KeyDecoder& d, std::uint8_t byte) {
 
 void start_multibyte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
   // Half-width katakana is a whole character in one CP932 byte.
-  if (d.codeset == Codeset::cp932 && byte >= 0xA1 && byte <= 0xDF) {
+  if (d.codeset == Codeset::cp932 && is_halfwidth_katakana(byte)) {
     out.add(key_event(Key{byte, 0}));
     return;
   }
@@ -363,12 +346,5 @@ KeyEvents decoder_timeout(KeyDecoder& decoder) {
 bool decoder_pending(const KeyDecoder& decoder) { return decoder.state != DecodeState::ground; }
 
 void decoder_reset(KeyDecoder& decoder) { enter_state(decoder, DecodeState::ground); }
-
-bool is_sjis_character(Key key) {
-  if (!key.is_double())
-    return (key.lead >= 0x20 && key.lead <= 0x7E) || (key.lead >= 0xA1 && key.lead <= 0xDF);
-  return is_lead_byte(key.lead) &&
-         ((key.trail >= 0x40 && key.trail <= 0x7E) || (key.trail >= 0x80 && key.trail <= 0xFC));
-}
 
 }  // namespace rtconf

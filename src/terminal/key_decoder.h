@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "encoding/codec.h"
 #include "screen/platform.h"
-#include "terminal/codec.h"
 #include "terminal/codeset.h"
 
 namespace rtconf {
@@ -68,9 +68,5 @@ KeyEvents decoder_timeout(KeyDecoder& decoder);
 bool decoder_pending(const KeyDecoder& decoder);
 // Forgets an unfinished sequence (type-ahead discarded).
 void decoder_reset(KeyDecoder& decoder);
-
-// A printable Shift-JIS character: ASCII, half-width katakana, or a lead byte
-// with a trail byte in range.
-bool is_sjis_character(Key key);
 
 }  // namespace rtconf

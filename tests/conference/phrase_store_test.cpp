@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "conference/phrase_lists.h"
+#include "encoding/codec.h"
 #include "phrases/phrase_layout.h"
 #include "screen/sjis_literal.h"
-#include "terminal/codec.h"
 
 namespace rtconf {
 namespace {

@@ -3,19 +3,17 @@
 #include <clocale>
 #include <cwchar>
 
+#include "encoding/utf8.h"
+
 namespace rtconf::e2e {
 
 namespace {
 
 // Decodes one UTF-8 character at `i`, moving `i` past it.
 char32_t next_char(std::string_view s, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = byte(i);
-  const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (int k = 1; k < length && i + k < s.size(); ++k) c = (c << 6) | (byte(i + k) & 0x3F);
-  i += static_cast<std::size_t>(length);
-  return c;
+  const Utf8Char ch = utf8_decode_at(s, i);
+  i += ch.length;
+  return ch.code_point;
 }
 
 // tmux measures characters with the C library in a UTF-8 locale.

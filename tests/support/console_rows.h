@@ -7,17 +7,7 @@
 
 namespace rtconf::testing {
 
-// The Shift-JIS bytes of a row (each two-byte character once), trailing
-// blanks removed.
-inline std::string row_text(const Console& console, int row) {
-  std::string text;
-  for (int column = 1; column <= screen_columns; ++column) {
-    const Cell& cell = console.cells.at(row, column);
-    if (cell.kind == CellKind::trail_half) continue;
-    text.push_back(static_cast<char>(cell.lead));
-    if (cell.kind == CellKind::lead_half) text.push_back(static_cast<char>(cell.trail));
-  }
-  return text.erase(text.find_last_not_of(' ') + 1);
-}
+// The Shift-JIS bytes of a row of the console.
+inline std::string row_text(const Console& console, int row) { return rtconf::row_text(console.cells, row); }
 
 }  // namespace rtconf::testing

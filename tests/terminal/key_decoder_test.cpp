@@ -214,15 +214,5 @@ TEST(KeyDecoder, EucJpTerminal) {
   EXPECT_EQ(decode(Codeset::euc_jp, "\xA4z"), "! k7A");
 }
 
-TEST(SjisCharacter, AcceptsOnlyPrintableWellFormedCodes) {
-  EXPECT_TRUE(is_sjis_character(Key{'A', 0}));
-  EXPECT_TRUE(is_sjis_character(Key{0xB1, 0}));
-  EXPECT_TRUE(is_sjis_character(Key{0x82, 0xA0}));
-  EXPECT_FALSE(is_sjis_character(Key{0x07, 0}));
-  EXPECT_FALSE(is_sjis_character(Key{0x80, 0}));
-  EXPECT_FALSE(is_sjis_character(Key{0x82, 0x7F}));
-  EXPECT_FALSE(is_sjis_character(Key{0x41, 0x42}));
-}
-
 }  // namespace
 }  // namespace rtconf

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding/utf8.h"
 #include "terminal/wide_ranges.h"
 
 namespace rtconf::testing {
@@ -100,11 +101,9 @@ struct MiniTerminal {
       } else if (b < 0x20 || b == 0x7F) {
         unknown.push_back("control " + std::to_string(b)), ++i;
       } else {
-        std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
-        for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-        put(bytes.substr(i, n), c);
-        i += n;
+        const Utf8Char ch = utf8_decode_at(bytes, i);
+        put(bytes.substr(i, ch.length), ch.code_point);
+        i += ch.length;
       }
     }
   }

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdio>
 
+#include "encoding/codec.h"
+#include "encoding/utf8.h"
 #include "screen/platform.h"
-#include "sim/utf8.h"
-#include "terminal/codec.h"
 
 namespace rtconf::sim {
 
@@ -128,7 +128,7 @@ std::string parse_key_name(std::string_view name, std::uint8_t& code) {
 }
 
 std::string sjis_for_typing(std::string_view utf8, std::string& sjis) {
-  const std::size_t bad = invalid_utf8_at(utf8);
+  const std::size_t bad = first_invalid_utf8(utf8);
   if (bad != std::string_view::npos) {
     char where[64];
     std::snprintf(where, sizeof where, "text is not valid UTF-8 (byte %zu of the text)", bad + 1);
@@ -140,10 +140,11 @@ std::string sjis_for_typing(std::string_view utf8, std::string& sjis) {
   }
   // Name the first character that has no code page 932 form.
   for (std::size_t pos = 0; pos < utf8.size();) {
-    const std::string_view character = utf8.substr(pos, utf8_length_at(utf8, pos));
+    const Utf8Char ch = utf8_decode_at(utf8, pos);
+    const std::string_view character = utf8.substr(pos, ch.length);
     if (!cp932_from_utf8(character)) {
       char code[32];
-      std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(utf8_code_point(character)));
+      std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(ch.code_point));
       return "character " + quoted(character) + code +
              " cannot be typed: code page 932 has no such character";
     }

@@ -2,27 +2,8 @@
 
 namespace rtconf::sim {
 
-namespace {
-
-// A control byte left in a cell would break the one-row-a-line layout.
-bool is_control_byte(std::uint8_t b) { return b < 0x20 || b == 0x7F; }
-
-}  // namespace
-
 std::string screen_row_utf8(const SjisToUtf8& converter, const ScreenCells& cells, int row) {
-  std::string sjis;
-  for (int column = 1; column <= screen_columns; ++column) {
-    const Cell& cell = cells.at(row, column);
-    if (cell.kind == CellKind::trail_half) continue;
-    if (cell.kind == CellKind::single && is_control_byte(cell.lead)) {
-      sjis.push_back('?');
-      continue;
-    }
-    sjis.push_back(static_cast<char>(cell.lead));
-    if (cell.kind == CellKind::lead_half) sjis.push_back(static_cast<char>(cell.trail));
-  }
-  sjis.erase(sjis.find_last_not_of(' ') + 1);
-  return utf8_lossy(converter, sjis);
+  return utf8_lossy(converter, row_text(cells, row));
 }
 
 std::string_view end_name(EndReason reason) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/codec.h"
+#include "encoding/codec.h"
 
 namespace rtconf::sim {
 

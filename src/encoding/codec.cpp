@@ -1,4 +1,4 @@
-#include "terminal/codec.h"
+#include "encoding/codec.h"
 
 #include <cerrno>
 

@@ -1,59 +1,44 @@
 // rtconf: a staged real-time chat conference on an 80 x 25 terminal.
 
-#include <cstdio>
-#include <cstring>
+#include <langinfo.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "cli/answers.h"
+#include "cli/help_text.h"
+#include "cli/options.h"
 #include "flow/run_conference.h"
+#include "terminal/codeset.h"
 #include "terminal/terminal_session.h"
 
 namespace {
 
-constexpr const char* help_text =
-    "Usage: rtconf\n"
-    "A staged real-time chat conference of a fan forum: forty simulated members\n"
-    "chat around you in Japanese, typed out live on an 80x25 screen. It takes no\n"
-    "arguments other than --help and --version.\n"
-    "\n"
-    "Sign on with a handle, choose channel 1, then type chat lines or commands:\n"
-    "  /U         member list            /E         leave the conference\n"
-    "  /?         help                   /EC ON     echo your lines (on at start)\n"
-    "  /EC OFF    no echo                /HA        change your handle\n"
-    "  /CALL n    call member JOB n      /RECALL n  send member JOB n out\n"
-    "  /SC        the organizer's notice /STAT      head count\n"
-    "  /BREAK     close the conference now\n"
-    "\n"
-    "Editing keys on the input row:\n"
-    "  Left/Right  move           Home (Ctrl+K) / End (Ctrl+N)  start / end\n"
-    "  Backspace, Delete          Ctrl+E erase to end, Ctrl+U erase line\n"
-    "  Ctrl+B / Ctrl+F  previous / next word   Tab  to the next multiple of 8\n"
-    "  Insert (Ctrl+R)  insert or overwrite    Enter  send the line\n"
-    "  Ctrl+C  break: end the program at once\n"
-    "  Ctrl+Z  suspend (where the shell has job control; fg to come back)\n"
-    "\n"
-    "Needs a terminal of at least 80 columns by 24 rows, in a UTF-8, Shift_JIS\n"
-    "or EUC-JP locale.\n";
-
-int usage_error(const char* argument) {
-  std::fprintf(stderr, "rtconf: unknown argument '%s' (rtconf takes no arguments; see rtconf --help)\n",
-               argument);
-  return 2;
-}
-
-int handle_arguments(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(help_text, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::puts("rtconf " RTCONF_VERSION);
-    return 0;
-  }
-  return usage_error(argv[1]);
+// --help, --version or a usage error: answered before the terminal is touched.
+int answer(const rtconf::ParsedCommandLine& command_line) {
+  std::setlocale(LC_CTYPE, "");
+  // Japanese help only where the locale's codeset can show it.
+  const std::optional<rtconf::Codeset> codeset = rtconf::codeset_from_name(nl_langinfo(CODESET));
+  const bool japanese = codeset && rtconf::japanese_messages(std::getenv("LC_ALL"),
+                                                             std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+  return rtconf::answer_command_line(command_line, japanese, codeset.value_or(rtconf::Codeset::utf8), stdout,
+                                     stderr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) return handle_arguments(argc, argv);
-  return rtconf::run_terminal_session(rtconf::run_conference_on);
+  const rtconf::ParsedCommandLine command_line = rtconf::parse_command_line(argc, argv);
+  if (command_line.action != rtconf::CommandAction::run) return answer(command_line);
+  const rtconf::Options& options = command_line.options;
+  int log_fd = -1;
+  if (!rtconf::open_requested_log(options, log_fd, stderr)) return 2;
+  rtconf::ConferenceChoices chosen;
+  chosen.minutes = static_cast<float>(options.minutes);
+  if (options.seed) chosen.seed = *options.seed;
+  return rtconf::run_terminal_session(
+      [&chosen](rtconf::Platform& platform) { return rtconf::run_conference_on(platform, chosen); },
+      rtconf::TerminalSettings{options.speed, options.quiet, log_fd});
 }

@@ -2,6 +2,8 @@
 // The whole state of one conference run. Every operation of the flow, the
 // crowd and the commands takes it; nothing lives outside it.
 
+#include <optional>
+
 #include "conference/phrase_lists.h"
 #include "conference/phrase_store.h"
 #include "conference/roster.h"
@@ -10,6 +12,12 @@
 #include "screen/transcript.h"
 
 namespace rtconf {
+
+// Chosen before the run (the command line), read at start-up.
+struct ConferenceChoices {
+  float minutes = 15;          // the length of the conference
+  std::optional<double> seed;  // instead of the clock reading
+};
 
 struct Conference {
   Console console;        // the screen model; console.platform must be set before the run
@@ -22,6 +30,8 @@ struct Conference {
   Text out_line;     // what the next transcript_write prints
   Text user_handle;  // set at sign-on, changed by /HA
   Text input_line;   // the line of the current input cycle
+
+  ConferenceChoices chosen;
 
   bool centre_echo = true;          // /EC: echo each typed line before acting on it
   bool conference_started = false;  // set by the first chat line, which opens the conference

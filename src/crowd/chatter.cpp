@@ -8,7 +8,6 @@ namespace rtconf {
 namespace {
 
 constexpr float seconds_per_day = 86400;
-constexpr float conference_minutes = 15;
 
 bool both_present(const Conference& c, int a, int b) {
   return a != b && is_present(c.roster, a) && is_present(c.roster, b);
@@ -78,7 +77,7 @@ void clock_and_countdown(Conference& c) {
   float elapsed = now - c.start_time;
   if (elapsed < 0) elapsed = seconds_per_day - c.start_time + now;  // midnight has passed
   const auto minutes = static_cast<float>(whole_part(elapsed / 60));
-  c.remaining_minutes = conference_minutes - minutes;
+  c.remaining_minutes = c.chosen.minutes - minutes;
   if (c.remaining_minutes < c.announce_below) {
     participant_says(c, host,
                      Text("あと "_sj) + number_to_text(c.remaining_minutes) + Text(" 分だよ＞おおる"_sj));

@@ -18,9 +18,10 @@ ProgramEnded run_conference(Conference& c) {
   }
 }
 
-ProgramEnded run_conference_on(Platform& platform) {
+ProgramEnded run_conference_on(Platform& platform, const ConferenceChoices& chosen) {
   auto conference = std::make_unique<Conference>();  // large: kept off the stack
   conference->console.platform = &platform;
+  conference->chosen = chosen;
   return run_conference(*conference);
 }
 

@@ -11,6 +11,6 @@ namespace rtconf {
 ProgramEnded run_conference(Conference& conference);
 
 // A fresh conference from start-up to its end on `platform`.
-ProgramEnded run_conference_on(Platform& platform);
+ProgramEnded run_conference_on(Platform& platform, const ConferenceChoices& chosen = {});
 
 }  // namespace rtconf

@@ -32,10 +32,12 @@ void choose_channel(Conference& c) {
   // The answer is typed inside the transcript, right after the prompt.
   write_on_line(c, "チャンネル (1から1まで)"_sj);
   Text answer = console_read_line(c.console, ":");
+  transcript_note(c.transcript, ":" + answer);
   while (!is_channel_one(answer)) {
     end_line(c);
     post_text(c, "◆ 正しい番号を入力してください ◆"_sj);
     answer = console_read_line(c.console, ":");
+    transcript_note(c.transcript, ":" + answer);
   }
   end_line(c);
   end_line(c);

@@ -1,6 +1,9 @@
 #include "flow/startup.h"
 
+#include <string>
+
 #include "screen/sjis_literal.h"
+#include "screen/text.h"
 
 namespace rtconf {
 
@@ -43,14 +46,44 @@ void load_last_lists(Conference& c) {
   load_list(c.store, records::other_rt_banners, c.lists.other_rt_banners);
 }
 
+// Replaces `from` wherever it starts on a character boundary: a trail byte
+// may look like the first byte of `from`.
+void replace_characters(Text& text, std::string_view from, std::string_view to) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    if (std::string_view(text).substr(pos).starts_with(from)) {
+      text.replace(pos, from.size(), to);
+      pos += to.size();
+    } else {
+      pos += static_cast<std::size_t>(char_length_at(text, pos));
+    }
+  }
+}
+
+// The skit that tells the length of the conference is written for fifteen
+// minutes (１５分, and １５時間 in its twisted retelling).
+void state_the_length(Conference& c) {
+  const auto minutes = static_cast<int>(c.chosen.minutes);
+  if (minutes == 15) return;
+  Text digits;
+  for (const char d : std::to_string(minutes))
+    digits += byte_mid("０１２３４５６７８９"_sj, 2 * (d - '0') + 1, 2);
+  for (auto* list : {&c.lists.skit_setups, &c.lists.skit_twists}) {
+    for (Text& item : *list) {
+      replace_characters(item, "１５分"_sj, digits + Text("分"_sj));
+      replace_characters(item, "１５時間"_sj, digits + Text("時間"_sj));
+    }
+  }
+}
+
 }  // namespace
 
 void start_up(Conference& c) {
   console_clear(c.console);
   console_set_size(c.console, screen_columns, screen_rows);
   c.roster = Roster{};
-  random_seed(c.random, clock_seconds(c.console.platform->read_clock()));
+  random_seed(c.random, c.chosen.seed ? *c.chosen.seed : clock_seconds(c.console.platform->read_clock()));
   c.centre_echo = true;
+  c.remaining_minutes = c.chosen.minutes;
   c.announce_below = 6;
   c.conference_started = false;
   graphics_box(c.console, 0, 352, 639, 353, 1);
@@ -60,6 +93,7 @@ void start_up(Conference& c) {
   const int d = random_pick(c.random, 8);
   c.roster.handles[21] = c.lists.goblin_adjectives[d] + Text("妖怪"_sj);
   load_last_lists(c);
+  state_the_length(c);
 }
 
 }  // namespace rtconf

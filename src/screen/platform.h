@@ -4,6 +4,7 @@
 // tests and rtconf-sim use VirtualPlatform.
 
 #include <cstdint>
+#include <string_view>
 
 #include "screen/clock.h"
 
@@ -60,6 +61,9 @@ class Platform {
   virtual void beep() = 0;
   // Shows what changed in the console since the last call (console.damage).
   virtual void present(const Console& console) = 0;
+  // One finished transcript line as the user saw it (Shift-JIS), for a log
+  // of the conference; platforms that keep none ignore it.
+  virtual void record_line(std::string_view /*line*/) {}
 };
 
 }  // namespace rtconf

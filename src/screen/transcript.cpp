@@ -25,6 +25,7 @@ void line_pause(Console& console, Random& random) {
 
 void transcript_write(Console& console, Transcript& transcript, Random& random, std::string_view out_line) {
   if (transcript.log != nullptr) transcript.log->append(out_line);
+  transcript.shown.append(out_line);
   const int n = char_count(out_line);
   if (n == 0) return;  // a pending scroll stays pending
   if (transcript.row > last_transcript_row) {
@@ -52,11 +53,15 @@ void transcript_write(Console& console, Transcript& transcript, Random& random, 
 
 void transcript_newline(Console& console, Transcript& transcript, Random& random) {
   if (transcript.log != nullptr) transcript.log->push_back('\n');
+  console.platform->record_line(transcript.shown);
+  transcript.shown.clear();
   console_locate(console, transcript.row, transcript.column);
   console_write_line(console, "");
   transcript.column = 1;
   transcript.row = console_row(console);
   line_pause(console, random);
 }
+
+void transcript_note(Transcript& transcript, std::string_view text) { transcript.shown.append(text); }
 
 }  // namespace rtconf

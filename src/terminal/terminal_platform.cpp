@@ -46,17 +46,23 @@ std::string too_small_notice(const winsize& size) {
 
 }  // namespace
 
-TerminalPlatform::TerminalPlatform(TerminalSession& session, std::function<Clock::time_point()> now)
+TerminalPlatform::TerminalPlatform(TerminalSession& session, std::function<Clock::time_point()> now,
+                                   const TerminalSettings& settings)
     : session_(session),
       now_(std::move(now)),
       in_fd_(session.in_fd),
       out_fd_(session.out_fd),
+      settings_(settings),
       decoder_(make_key_decoder(session.codeset, erase_byte(session.raw))),
       renderer_(make_renderer(session.codeset)) {
   tzset();
+  log_.fd = settings.log_fd;
 }
 
-void TerminalPlatform::start() { render_forget(renderer_); }
+void TerminalPlatform::start() {
+  render_forget(renderer_);
+  log_write_header(log_, read_clock());
+}
 
 bool TerminalPlatform::read_key(Key& key) {
   for (;;) {
@@ -96,10 +102,18 @@ ClockReading TerminalPlatform::read_clock() {
   return reading;
 }
 
-bool TerminalPlatform::pause(int units) { return sleep_until(now_() + units * pause_unit); }
+bool TerminalPlatform::pause(int units) {
+  const auto length = std::chrono::duration_cast<Clock::duration>(units * pause_unit / settings_.speed);
+  return sleep_until(now_() + length);
+}
 
 bool TerminalPlatform::wait_clock_tick() {
   using namespace std::chrono;
+  if (settings_.speed != 1) {
+    // Faster or slower typing stretches the tick too, whatever the clock says.
+    const auto tick = duration_cast<Clock::duration>(milliseconds(10) / settings_.speed);
+    return sleep_until(now_() + tick);
+  }
   const ClockReading start = read_clock();
   for (;;) {
     // Sleep to just past the next hundredth of the system clock.
@@ -111,6 +125,7 @@ bool TerminalPlatform::wait_clock_tick() {
 }
 
 void TerminalPlatform::beep() {
+  if (settings_.quiet) return;
   if (!output_lost_ && !write_all(out_fd_, "\a")) output_lost_ = true;
 }
 
@@ -120,6 +135,8 @@ void TerminalPlatform::present(const Console& console) {
   render_changes(renderer_, console);
   flush();
 }
+
+void TerminalPlatform::record_line(std::string_view line) { log_write_line(log_, line); }
 
 // Waits until input comes, a signal arrives, or the deadline passes (never
 // with no deadline); reads what came. False when the deadline passed.

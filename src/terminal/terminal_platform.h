@@ -13,6 +13,8 @@
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal_session.h"
+#include "terminal/terminal_settings.h"
+#include "terminal/transcript_log.h"
 
 namespace rtconf {
 
@@ -29,10 +31,13 @@ class TerminalPlatform final : public Platform {
 
   // Runs on an open session, which it undoes and applies again around a
   // stop. `now` is the clock that pauses and the escape time-out go by.
-  explicit TerminalPlatform(TerminalSession& session, std::function<Clock::time_point()> now = Clock::now);
+  explicit TerminalPlatform(TerminalSession& session, std::function<Clock::time_point()> now = Clock::now,
+                            const TerminalSettings& settings = {});
 
-  // Takes the screen as the session set it up: blank.
+  // Takes the screen as the session set it up: blank. Starts the log.
   void start();
+  // A write to the log failed (the rest of the conference is not in it).
+  bool log_failed() const { return log_.failed; }
 
   bool read_key(Key& key) override;
   void discard_typeahead() override;
@@ -41,6 +46,7 @@ class TerminalPlatform final : public Platform {
   bool wait_clock_tick() override;
   void beep() override;
   void present(const Console& console) override;
+  void record_line(std::string_view line) override;
 
  private:
   bool wait_for_input(std::optional<Clock::time_point> deadline);
@@ -64,6 +70,8 @@ class TerminalPlatform final : public Platform {
   std::function<Clock::time_point()> now_;
   int in_fd_;
   int out_fd_;
+  TerminalSettings settings_;
+  TranscriptLog log_;
   KeyDecoder decoder_;
   Renderer renderer_;
   std::deque<KeyEvent> typeahead_;    // keys read but not yet asked for

@@ -151,7 +151,8 @@ bool session_reapply(TerminalSession& session, SessionStep first, std::string& e
   return apply_from(session, static_cast<int>(first), error);
 }
 
-int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference) {
+int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference,
+                         const TerminalSettings& settings) {
   TerminalSession session;
   std::string error;
   if (!session_open(session, error)) {
@@ -160,7 +161,7 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
   }
   ProgramEnded end{EndReason::normal};
   try {
-    TerminalPlatform platform(session);
+    TerminalPlatform platform(session, TerminalPlatform::Clock::now, settings);
     platform.start();
     end = conference(platform);
   } catch (const ProgramEnded& ended) {  // thrown by the platform itself

@@ -13,6 +13,7 @@
 
 #include "screen/platform.h"
 #include "terminal/codeset.h"
+#include "terminal/terminal_settings.h"
 
 namespace rtconf {
 
@@ -66,6 +67,7 @@ bool session_reapply(TerminalSession& session, SessionStep first, std::string& e
 // The whole program on the terminal of standard input and output: opens the
 // session, runs `conference` on a TerminalPlatform, closes the session and
 // returns the exit status; a run ended by a signal ends by that signal.
-int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference);
+int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference,
+                         const TerminalSettings& settings = {});
 
 }  // namespace rtconf

@@ -19,10 +19,17 @@ struct SimRun {
   std::string out, err;
 };
 
-SimRun simulate(std::string_view scenario) {
+SimRun simulate(std::string_view scenario, const SimSettings& settings = {}) {
   SimRun run;
-  run.status = run_sim(scenario, run.out, run.err);
+  run.status = run_sim(scenario, run.out, run.err, settings);
   return run;
+}
+
+SimSettings chosen(int minutes, std::optional<double> seed) {
+  SimSettings settings;
+  settings.minutes = minutes;
+  settings.seed = seed;
+  return settings;
 }
 
 // The output split into the transcript log, the 25 screen rows and the end word.
@@ -133,6 +140,31 @@ TEST(SimRun, FifteenVirtualMinutesCloseTheConferenceAtTheNextChatLine) {
   EXPECT_EQ(parts.end, "=== end program_end");
   EXPECT_NE(parts.log.find("ＥＮＤ 2024-05-10 20:15:"), std::string::npos) << parts.log;
   EXPECT_EQ(parts.log.find("never"), std::string::npos);
+}
+
+TEST(SimRun, MinutesSetTheLengthTheCountdownAndTheSkitThatTellsIt) {
+  const std::string opened = std::string(signed_on) + "line こんにちは\n";
+  const SimSettings two = chosen(2, {});
+  const SimRun early = simulate(opened + "advance 110\nline まだかな\n", two);
+  EXPECT_EQ(split(early.out).end, "=== end input exhausted");
+  const SimRun late = simulate(opened + "advance 120\nline もう時間？\nline never\n", two);
+  const SimParts parts = split(late.out);
+  EXPECT_EQ(parts.end, "=== end program_end");
+  EXPECT_NE(parts.log.find("ＥＮＤ 2024-05-10 20:02:"), std::string::npos) << parts.log;
+}
+
+TEST(SimRun, TheSameSeedGivesTheSameDrawsWhateverTheClock) {
+  const std::string rest = "line たろう\nline 1\nline こんにちは\nline 今週の話\n";
+  const SimSettings seven = chosen(15, 7);
+  const SimRun first = simulate("start 2024-05-10 20:00:00.00\n" + rest, seven);
+  const SimRun later = simulate("start 2024-05-10 21:30:07.00\n" + rest, seven);
+  std::string a = first.out, b = later.out;
+  const auto banner = a.find("ＳＴＡＲＴ 2024-05-10 20:00:00");
+  ASSERT_NE(banner, std::string::npos);
+  ASSERT_EQ(b.find("ＳＴＡＲＴ 2024-05-10 21:30:07"), banner);
+  b.replace(banner, 30, a.substr(banner, 30));
+  EXPECT_EQ(a, b);
+  EXPECT_NE(simulate("start 2024-05-10 20:00:00.00\n" + rest, chosen(15, 8)).out, first.out);
 }
 
 TEST(SimRun, TheStartClockSeedsTheRun) {
@@ -255,9 +287,24 @@ TEST(SimMain, ABrokenPackStopsTheRunWithItsFaults) {
   std::string out, err;
   EXPECT_EQ(command({"--phrases", pack, "--store"}, out, err), 2);
   EXPECT_EQ(out, "");
-  EXPECT_NE(err.find(pack + ":1: handles, record 13377: expected 7 items, found 1\n"), std::string::npos) << err;
+  EXPECT_NE(err.find(pack + ":1: handles, record 13377: expected 7 items, found 1\n"), std::string::npos)
+      << err;
   EXPECT_EQ(command({"--phrases", "/nonexistent/pack.txt", "--store"}, out, err), 2);
   EXPECT_NE(err.find("/nonexistent/pack.txt: No such file or directory"), std::string::npos) << err;
+}
+
+TEST(SimMain, TakesMinutesAndSeedBeforeTheScenario) {
+  const std::string path = ::testing::TempDir() + "sim_options_test.scenario";
+  std::ofstream(path) << signed_on << "line こんにちは\n";
+  std::string out, err;
+  EXPECT_EQ(command({"--minutes", "3", "--seed", "7", path}, out, err), 0) << err;
+  EXPECT_EQ(out, simulate(std::string(signed_on) + "line こんにちは\n", chosen(3, 7)).out);
+  for (const std::vector<std::string_view>& bad :
+       {std::vector<std::string_view>{"--minutes", "0", path}, {"--seed", "x", path}, {"--minutes", path}}) {
+    EXPECT_EQ(command(bad, out, err), 2);
+    EXPECT_EQ(err.find("usage: rtconf-sim"), 0u);
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "cli/options.h"
 #include "flow/run_conference.h"
 #include "phrases/pack_files.h"
 #include "sim/scenario.h"
@@ -16,7 +17,17 @@ namespace rtconf::sim {
 namespace {
 
 constexpr std::string_view usage =
-    "usage: rtconf-sim [--phrases FILE] SCENARIO\n       rtconf-sim [--phrases FILE] --store\n";
+    "usage: rtconf-sim [--phrases FILE] [--minutes N] [--seed N] SCENARIO\n"
+    "       rtconf-sim [--phrases FILE] --store\n";
+
+// "--minutes N" and "--seed N" before the scenario path; false on a bad value.
+bool take_sim_option(std::string_view name, std::string_view value, SimSettings& settings) {
+  if (name == "--minutes") return parse_minutes(value, settings.minutes);
+  std::uint32_t seed = 0;
+  if (!parse_seed(value, seed)) return false;
+  settings.seed = seed;
+  return true;
+}
 
 bool read_file(const std::string& path, std::string& contents, std::string& err) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -52,6 +63,8 @@ int run_sim(std::string_view scenario_text, std::string& out, std::string& err, 
   conference->console.platform = &platform;
   if (!settings.phrase_store.empty()) conference->store = phrase_store_of(settings.phrase_store);
   conference->transcript.log = &log;
+  conference->chosen.minutes = static_cast<float>(settings.minutes);
+  conference->chosen.seed = settings.seed;
   const ProgramEnded end = run_conference(*conference);
   const SjisToUtf8 converter;
   out = format_run(converter, log, conference->console.cells, end.reason);
@@ -61,13 +74,18 @@ int run_sim(std::string_view scenario_text, std::string& out, std::string& err, 
 int sim_main(std::span<const std::string_view> args, std::string& out, std::string& err) {
   std::string pack_store;
   SimSettings settings;
-  if (args.size() >= 2 && args[0] == "--phrases") {
-    std::string report;
-    if (!phrase_pack_load(args[1], {}, pack_store, report)) {
-      err = report;
+  while (args.size() >= 2 && (args[0] == "--phrases" || args[0] == "--minutes" || args[0] == "--seed")) {
+    if (args[0] == "--phrases") {
+      std::string report;
+      if (!phrase_pack_load(args[1], {}, pack_store, report)) {
+        err = report;
+        return 2;
+      }
+      settings.phrase_store = pack_store;
+    } else if (!take_sim_option(args[0], args[1], settings)) {
+      err = usage;
       return 2;
     }
-    settings.phrase_store = pack_store;
     args = args.subspan(2);
   }
   if (args.size() != 1 || args[0].empty() || (args[0][0] == '-' && args[0] != "--store")) {

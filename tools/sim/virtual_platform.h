@@ -3,7 +3,9 @@
 // when told to (one hundredth per tick wait), pauses that take no time.
 
 #include <deque>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/platform.h"
 
@@ -23,6 +25,7 @@ class VirtualPlatform final : public Platform {
   long long pause_units = 0;
   long long tick_waits = 0;
   long long presents = 0;
+  std::vector<std::string> recorded;  // the finished transcript lines, as a log keeps them
 
   void type_key(Key key) { script.push_back(ScriptStep{false, key, 0}); }
   void type_control(std::uint8_t code) { type_key(control_key(code)); }
@@ -37,6 +40,7 @@ class VirtualPlatform final : public Platform {
   bool wait_clock_tick() override;
   void beep() override { ++beeps; }
   void present(const Console&) override { ++presents; }
+  void record_line(std::string_view line) override { recorded.emplace_back(line); }
 };
 
 }  // namespace rtconf

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#include "cli/answers.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "cli/help_text.h"
+#include "cli/shown_argument.h"
+#include "encoding/codec.h"
+#include "terminal/transcript_log.h"
+
+namespace rtconf {
+
+namespace {
+
+// The Japanese help in the locale's own encoding; English where it does not
+// convert, so the help is never lost.
+std::string help_for(bool japanese, Codeset codeset) {
+  if (!japanese) return std::string(help_text_english());
+  if (codeset == Codeset::utf8) return std::string(help_text_japanese());
+  const auto converted = Codec(iconv_name(codeset), "UTF-8").convert(help_text_japanese());
+  return converted ? *converted : std::string(help_text_english());
+}
+
+// A full disk or a closed pipe must not pass for success.
+int write_answer(const std::string& text, const char* what, std::FILE* out, std::FILE* err) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  if (written && std::fflush(out) == 0 && std::ferror(out) == 0) return 0;
+  const int error = errno;
+  std::fprintf(err, "rtconf: cannot write the %s: %s\n", what,
+               error != 0 ? std::strerror(error) : "write error");
+  return 1;
+}
+
+}  // namespace
+
+int answer_command_line(const ParsedCommandLine& parsed, bool japanese, Codeset codeset, std::FILE* out,
+                        std::FILE* err) {
+  switch (parsed.action) {
+    case CommandAction::help:
+      return write_answer(help_for(japanese, codeset), "help", out, err);
+    case CommandAction::version:
+      return write_answer(version_text(), "version", out, err);
+    case CommandAction::usage_error:
+    case CommandAction::run:
+      break;
+  }
+  std::fprintf(err, "rtconf: %s\nTry 'rtconf --help' for more information.\n", parsed.error.c_str());
+  return 2;
+}
+
+bool open_requested_log(const Options& options, int& fd, std::FILE* err) {
+  fd = -1;
+  if (!options.log_path) return true;
+  fd = log_open(options.log_path->c_str());
+  if (fd >= 0) return true;
+  const int error = errno;
+  std::fprintf(err, "rtconf: cannot open the log %s: %s\n", shown_argument(*options.log_path).c_str(),
+               std::strerror(error));
+  return false;
+}
+
+}  // namespace rtconf

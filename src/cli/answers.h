@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What the program says instead of running: --help, --version, a usage
+// error, a log it cannot open.
+
+#include <cstdio>
+
+#include "cli/options.h"
+#include "terminal/codeset.h"
+
+namespace rtconf {
+
+// Answers a command line whose action is not `run`; returns the exit status:
+// 0, 1 when the answer could not be written, 2 for a usage error.
+int answer_command_line(const ParsedCommandLine& parsed, bool japanese, Codeset codeset, std::FILE* out,
+                        std::FILE* err);
+
+// Opens the log the options ask for (fd -1 when none). False, with the
+// message written on `err`, when it cannot be opened.
+bool open_requested_log(const Options& options, int& fd, std::FILE* err);
+
+}  // namespace rtconf

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: MIT
+#include "cli/options.h"
+
+#include <getopt.h>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "cli/shown_argument.h"
+
+namespace rtconf {
+
+namespace {
+
+// Long options without a short form get codes outside the characters.
+enum : int { seed_code = 256, help_code, version_code };
+
+constexpr const char* short_options = ":s:m:ql:";  // the ':' lets us word the errors ourselves
+
+constexpr option long_options[] = {
+    {"speed", required_argument, nullptr, 's'},      {"minutes", required_argument, nullptr, 'm'},
+    {"seed", required_argument, nullptr, seed_code}, {"quiet", no_argument, nullptr, 'q'},
+    {"log", required_argument, nullptr, 'l'},        {"help", no_argument, nullptr, help_code},
+    {"version", no_argument, nullptr, version_code}, {nullptr, 0, nullptr, 0},
+};
+
+template <typename Number>
+bool parse_whole(std::string_view text, Number& value) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+bool names_long_option(std::string_view word, int code) {
+  const std::string_view name = word.substr(2, word.find('=') - 2);
+  for (const option& o : long_options) {
+    if (o.name != nullptr && o.val == code && std::string_view(o.name).starts_with(name)) return true;
+  }
+  return false;
+}
+
+// The option as the user wrote it: the whole word of a long option, "-x" of
+// a short one, which may sit inside a cluster such as -qx (getopt then keeps
+// optind on that word, or moves past it when x was its last letter).
+std::string offending_option(char** argv, int next_index, int code) {
+  const std::string_view last_word = argv[next_index - 1];
+  if (last_word.starts_with("--") && (code == 0 || names_long_option(last_word, code)))
+    return shown_argument(last_word);
+  if (code != 0 && code < 256) {
+    const char letter = static_cast<char>(code & 0xFF);  // glibc stores a high byte as a negative char
+    return shown_argument(std::string("-") + letter);
+  }
+  return shown_argument(last_word);
+}
+
+struct Parser {
+  ParsedCommandLine result;
+  std::optional<CommandAction> winner;  // --help or --version, the first given
+  std::string first_error;
+
+  void fail(std::string message) {
+    if (first_error.empty()) first_error = std::move(message);
+  }
+
+  void take_value(int code, std::string_view value) {
+    Options& o = result.options;
+    bool ok = true;
+    switch (code) {
+      case 's':
+        ok = parse_speed(value, o.speed);
+        if (!ok)
+          fail("invalid speed " + shown_argument(value) + " (a factor from 0.25 to 16; 2 is twice as fast)");
+        break;
+      case 'm':
+        ok = parse_minutes(value, o.minutes);
+        if (!ok) fail("invalid minutes " + shown_argument(value) + " (a whole number from 1 to 60)");
+        break;
+      case seed_code: {
+        std::uint32_t seed = 0;
+        ok = parse_seed(value, seed);
+        if (ok)
+          o.seed = seed;
+        else
+          fail("invalid seed " + shown_argument(value) + " (a whole number from 0 to 4294967295)");
+        break;
+      }
+      case 'l':
+        if (value.empty())
+          fail("option '--log' needs a file name");
+        else
+          o.log_path = std::string(value);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void take(int code, char** argv) {
+    switch (code) {
+      case help_code:
+        if (!winner) winner = CommandAction::help;
+        break;
+      case version_code:
+        if (!winner) winner = CommandAction::version;
+        break;
+      case 'q':
+        result.options.quiet = true;
+        break;
+      case ':':
+        fail("option " + offending_option(argv, optind, optopt) + " needs a value");
+        break;
+      case '?':
+        // A known long option comes back as '?' only when given a value it does not take.
+        if (optopt != 0 && std::string_view(argv[optind - 1]).starts_with("--") &&
+            names_long_option(argv[optind - 1], optopt))
+          fail("option " + offending_option(argv, optind, optopt) + " takes no value");
+        else
+          fail("unknown or ambiguous option " + offending_option(argv, optind, optopt));
+        break;
+      default:
+        take_value(code, optarg);
+        break;
+    }
+  }
+};
+
+}  // namespace
+
+bool parse_speed(std::string_view text, double& speed) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) return false;
+  if (value < min_speed || value > max_speed) return false;
+  speed = value;
+  return true;
+}
+
+bool parse_minutes(std::string_view text, int& minutes) {
+  int value = 0;
+  if (!parse_whole(text, value) || value < min_minutes || value > max_minutes) return false;
+  minutes = value;
+  return true;
+}
+
+bool parse_seed(std::string_view text, std::uint32_t& seed) { return parse_whole(text, seed); }
+
+ParsedCommandLine parse_command_line(int argc, char** argv) {
+  Parser p;
+  optind = 0;  // a fresh scan: getopt keeps its place in globals between calls
+  opterr = 0;  // its own messages would echo the argument raw
+  for (;;) {
+    const int code = getopt_long(argc, argv, short_options, long_options, nullptr);
+    if (code == -1) break;
+    p.take(code, argv);
+  }
+  if (optind < argc)
+    p.fail("unexpected argument " + shown_argument(argv[optind]) + " (rtconf takes options only)");
+  if (p.winner) {
+    p.result.action = *p.winner;
+  } else if (!p.first_error.empty()) {
+    p.result.action = CommandAction::usage_error;
+    p.result.error = p.first_error;
+  }
+  return p.result;
+}
+
+}  // namespace rtconf

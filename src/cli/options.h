@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The command line, parsed the GNU way before the terminal is touched.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rtconf {
+
+// What the player chose; every field holds its default when not given.
+struct Options {
+  double speed = 1;                     // typing pace factor: 2 is twice as fast
+  int minutes = 15;                     // length of the conference
+  std::optional<std::uint32_t> seed;    // instead of the clock reading
+  bool quiet = false;                   // no beep
+  std::optional<std::string> log_path;  // append the transcript there
+};
+
+enum class CommandAction { run, help, version, usage_error };
+
+struct ParsedCommandLine {
+  CommandAction action = CommandAction::run;
+  Options options;
+  std::string error;  // for usage_error: one line, arguments shown safely
+};
+
+inline constexpr double min_speed = 0.25, max_speed = 16;
+inline constexpr int min_minutes = 1, max_minutes = 60;
+
+// getopt_long over argv (which it may reorder). --help and --version win
+// wherever they stand, over each other in the order given and over any error.
+ParsedCommandLine parse_command_line(int argc, char** argv);
+
+// The values of the options, shared with rtconf-sim; false when out of range
+// or not wholly a number.
+bool parse_speed(std::string_view text, double& speed);
+bool parse_minutes(std::string_view text, int& minutes);
+bool parse_seed(std::string_view text, std::uint32_t& seed);
+
+}  // namespace rtconf

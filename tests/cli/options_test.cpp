@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: MIT
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/help_text.h"
+#include "cli/shown_argument.h"
+
+namespace rtconf {
+namespace {
+
+// getopt wants writable words; keep them alive for the parse.
+ParsedCommandLine parse(const std::vector<const char*>& words) {
+  std::vector<std::string> storage{"rtconf"};
+  for (const char* w : words) storage.emplace_back(w);
+  std::vector<char*> argv;
+  for (std::string& s : storage) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  return parse_command_line(static_cast<int>(storage.size()), argv.data());
+}
+
+TEST(Options, ShortLongAndJoinedFormsSetEveryField) {
+  const ParsedCommandLine p = parse({"-s", "2.5", "--minutes=3", "--seed", "7", "-ql", "x.log"});
+  ASSERT_EQ(p.action, CommandAction::run) << p.error;
+  EXPECT_EQ(p.options.speed, 2.5);
+  EXPECT_EQ(p.options.minutes, 3);
+  EXPECT_EQ(p.options.seed, 7u);
+  EXPECT_TRUE(p.options.quiet);
+  EXPECT_EQ(p.options.log_path, "x.log");
+
+  const ParsedCommandLine joined = parse({"-s4", "-m60", "--speed=0.25", "--log=-"});
+  ASSERT_EQ(joined.action, CommandAction::run) << joined.error;
+  EXPECT_EQ(joined.options.speed, 0.25);  // the last one given counts
+  EXPECT_EQ(joined.options.minutes, 60);
+  EXPECT_EQ(joined.options.log_path, "-");
+}
+
+TEST(Options, NoArgumentsAndALoneDoubleDashKeepTheDefaults) {
+  for (const ParsedCommandLine& p : {parse({}), parse({"--"})}) {
+    ASSERT_EQ(p.action, CommandAction::run) << p.error;
+    EXPECT_EQ(p.options.speed, 1);
+    EXPECT_EQ(p.options.minutes, 15);
+    EXPECT_FALSE(p.options.seed);
+    EXPECT_FALSE(p.options.quiet);
+    EXPECT_FALSE(p.options.log_path);
+  }
+}
+
+TEST(Options, HelpAndVersionWinWhereverTheyStandTheFirstOfThemFirst) {
+  EXPECT_EQ(parse({"--bogus", "-m", "99", "--help"}).action, CommandAction::help);
+  EXPECT_EQ(parse({"x", "--version"}).action, CommandAction::version);
+  EXPECT_EQ(parse({"--version", "--help"}).action, CommandAction::version);
+  EXPECT_EQ(parse({"-q", "--help", "--version"}).action, CommandAction::help);
+  EXPECT_EQ(parse({"--he"}).action, CommandAction::help);  // an unambiguous abbreviation
+  // After "--" every word is an operand, which rtconf does not take.
+  EXPECT_EQ(parse({"--", "--help"}).action, CommandAction::usage_error);
+}
+
+struct BadLine {
+  std::vector<const char*> words;
+  const char* error;
+};
+
+TEST(Options, EveryMistakeIsAUsageErrorNamingIt) {
+  const std::vector<BadLine> cases = {
+      {{"-s", "0.2"}, "invalid speed '0.2' (a factor from 0.25 to 16; 2 is twice as fast)"},
+      {{"--speed=17"}, "invalid speed '17' (a factor from 0.25 to 16; 2 is twice as fast)"},
+      {{"-s", "2x"}, "invalid speed '2x' (a factor from 0.25 to 16; 2 is twice as fast)"},
+      {{"-s", "nan"}, "invalid speed 'nan' (a factor from 0.25 to 16; 2 is twice as fast)"},
+      {{"-m", "0"}, "invalid minutes '0' (a whole number from 1 to 60)"},
+      {{"-m", "61"}, "invalid minutes '61' (a whole number from 1 to 60)"},
+      {{"--minutes", "1.5"}, "invalid minutes '1.5' (a whole number from 1 to 60)"},
+      {{"--seed", "-1"}, "invalid seed '-1' (a whole number from 0 to 4294967295)"},
+      {{"--seed=4294967296"}, "invalid seed '4294967296' (a whole number from 0 to 4294967295)"},
+      {{"--seed="}, "invalid seed '' (a whole number from 0 to 4294967295)"},
+      {{"--log="}, "option '--log' needs a file name"},
+      {{"-l"}, "option '-l' needs a value"},
+      {{"--minutes"}, "option '--minutes' needs a value"},
+      {{"--quiet=yes"}, "option '--quiet=yes' takes no value"},
+      {{"--quiet", "-xq"}, "unknown or ambiguous option '-x'"},
+      {{"--s", "1"}, "unknown or ambiguous option '--s'"},  // --speed or --seed
+      {{"--colour"}, "unknown or ambiguous option '--colour'"},
+      {{"extra"}, "unexpected argument 'extra' (rtconf takes options only)"},
+      {{"--", "-q"}, "unexpected argument '-q' (rtconf takes options only)"},
+      {{"-m", "0", "-s", "0"}, "invalid minutes '0' (a whole number from 1 to 60)"},  // the first mistake
+  };
+  for (const BadLine& bad : cases) {
+    const ParsedCommandLine p = parse(bad.words);
+    EXPECT_EQ(p.action, CommandAction::usage_error) << bad.words[0];
+    EXPECT_EQ(p.error, bad.error) << bad.words[0];
+  }
+}
+
+TEST(Options, ValuesAtTheEdgesOfTheirRanges) {
+  double speed = 0;
+  EXPECT_TRUE(parse_speed("0.25", speed) && speed == 0.25);
+  EXPECT_TRUE(parse_speed("16", speed) && speed == 16);
+  EXPECT_TRUE(parse_speed("1e1", speed) && speed == 10);
+  EXPECT_FALSE(parse_speed("", speed));
+  EXPECT_FALSE(parse_speed("inf", speed));
+  EXPECT_FALSE(parse_speed(" 2", speed));
+  int minutes = 0;
+  EXPECT_TRUE(parse_minutes("1", minutes) && minutes == 1);
+  EXPECT_TRUE(parse_minutes("60", minutes) && minutes == 60);
+  EXPECT_FALSE(parse_minutes("+5", minutes));
+  std::uint32_t seed = 1;
+  EXPECT_TRUE(parse_seed("0", seed) && seed == 0);
+  EXPECT_TRUE(parse_seed("4294967295", seed) && seed == 4294967295u);
+}
+
+TEST(ShownArgument, ControlBytesBackslashesAndBrokenUtf8AreEscaped) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plain -x", "'plain -x'"},
+      {"\x1b]0;x\a", "'\\x1b]0;x\\x07'"},
+      {"a\\b", "'a\\\\b'"},
+      {"\x7f\t\n", "'\\x7f\\x09\\x0a'"},
+      {"\xc2\x9b"
+       "31m",
+       "'\\xc2\\x9b31m'"},  // C1 CSI written in UTF-8
+      {"\x9b"
+       "31m",
+       "'\\x9b31m'"},  // the same as one 8-bit byte
+      {"会議", "'会議'"},
+      {"\xe4\xbc", "'\\xe4\\xbc'"},  // a cut-off character
+      {"\xc0\xaf", "'\\xc0\\xaf'"},  // an overlong slash
+  };
+  for (const auto& [argument, shown] : cases) EXPECT_EQ(shown_argument(argument), shown) << shown;
+}
+
+TEST(HelpLanguage, TheFirstSetVariableDecides) {
+  EXPECT_TRUE(japanese_messages(nullptr, nullptr, "ja_JP.UTF-8"));
+  EXPECT_TRUE(japanese_messages("ja_JP.eucJP", "C", "C"));
+  EXPECT_FALSE(japanese_messages("C", "ja_JP.UTF-8", "ja_JP.UTF-8"));
+  EXPECT_TRUE(japanese_messages("", "ja", "en_US.UTF-8"));  // an empty one counts as unset
+  EXPECT_FALSE(japanese_messages(nullptr, nullptr, nullptr));
+  EXPECT_FALSE(japanese_messages(nullptr, nullptr, "en_US.UTF-8"));
+}
+
+}  // namespace
+}  // namespace rtconf

@@ -53,6 +53,8 @@ TEST(ChosenSettings, EveryFinishedTranscriptLineIsRecordedAsShown) {
   platform.type_line("1");
   platform.type_line("hello");
   platform.type_line("/E");
+  std::vector<std::string> recorded;
+  platform.recorded = &recorded;
   auto c = std::make_unique<Conference>();
   c->console.platform = &platform;
   std::string log;
@@ -66,7 +68,7 @@ TEST(ChosenSettings, EveryFinishedTranscriptLineIsRecordedAsShown) {
   ASSERT_NE(refusal, expected.end());
   ASSERT_EQ(*(refusal + 1), "");
   *(refusal + 1) = ":1";
-  EXPECT_EQ(platform.recorded, expected);
+  EXPECT_EQ(recorded, expected);
 }
 
 }  // namespace

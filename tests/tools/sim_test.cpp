@@ -159,10 +159,11 @@ TEST(SimRun, TheSameSeedGivesTheSameDrawsWhateverTheClock) {
   const SimRun first = simulate("start 2024-05-10 20:00:00.00\n" + rest, seven);
   const SimRun later = simulate("start 2024-05-10 21:30:07.00\n" + rest, seven);
   std::string a = first.out, b = later.out;
-  const auto banner = a.find("ＳＴＡＲＴ 2024-05-10 20:00:00");
+  const std::string stamp = "ＳＴＡＲＴ 2024-05-10 20:00:00";
+  const auto banner = a.find(stamp);
   ASSERT_NE(banner, std::string::npos);
   ASSERT_EQ(b.find("ＳＴＡＲＴ 2024-05-10 21:30:07"), banner);
-  b.replace(banner, 30, a.substr(banner, 30));
+  b.replace(banner, stamp.size(), stamp);
   EXPECT_EQ(a, b);
   EXPECT_NE(simulate("start 2024-05-10 20:00:00.00\n" + rest, chosen(15, 8)).out, first.out);
 }

@@ -25,7 +25,8 @@ class VirtualPlatform final : public Platform {
   long long pause_units = 0;
   long long tick_waits = 0;
   long long presents = 0;
-  std::vector<std::string> recorded;  // the finished transcript lines, as a log keeps them
+  // When set, the finished transcript lines are kept there, as a log keeps them.
+  std::vector<std::string>* recorded = nullptr;
 
   void type_key(Key key) { script.push_back(ScriptStep{false, key, 0}); }
   void type_control(std::uint8_t code) { type_key(control_key(code)); }
@@ -40,7 +41,9 @@ class VirtualPlatform final : public Platform {
   bool wait_clock_tick() override;
   void beep() override { ++beeps; }
   void present(const Console&) override { ++presents; }
-  void record_line(std::string_view line) override { recorded.emplace_back(line); }
+  void record_line(std::string_view line) override {
+    if (recorded != nullptr) recorded->emplace_back(line);
+  }
 };
 
 }  // namespace rtconf

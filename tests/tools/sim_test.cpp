@@ -160,10 +160,11 @@ TEST(SimRun, TheSameSeedGivesTheSameDrawsWhateverTheClock) {
   const SimRun later = simulate("start 2024-05-10 21:30:07.00\n" + rest, seven);
   std::string a = first.out, b = later.out;
   const std::string stamp = "ＳＴＡＲＴ 2024-05-10 20:00:00";
-  const auto banner = a.find(stamp);
-  ASSERT_NE(banner, std::string::npos);
-  ASSERT_EQ(b.find("ＳＴＡＲＴ 2024-05-10 21:30:07"), banner);
-  b.replace(banner, stamp.size(), stamp);
+  ASSERT_NE(a.find(stamp), std::string::npos);
+  // The banner's stamp differs, in the log and on the screen; nothing else may.
+  for (auto at = b.find("ＳＴＡＲＴ 2024-05-10 21:30:07"); at != std::string::npos;
+       at = b.find("ＳＴＡＲＴ 2024-05-10 21:30:07", at))
+    b.replace(at, stamp.size(), stamp);
   EXPECT_EQ(a, b);
   EXPECT_NE(simulate("start 2024-05-10 20:00:00.00\n" + rest, chosen(15, 8)).out, first.out);
 }

@@ -36,8 +36,9 @@ constexpr std::string_view english =
     "  Ctrl+B / Ctrl+F  previous / next word   Tab  to the next multiple of 8\n"
     "  Insert (Ctrl+R)  insert or overwrite    Enter  send the line\n"
     "  Ctrl+C  break: asks for one more key, then ends the program\n"
+    "  Ctrl+Z  suspend (where the shell has job control; fg to come back)\n"
     "\n"
-    "Needs a terminal of at least 80 columns by 25 rows, in a UTF-8, Shift_JIS\n"
+    "Needs a terminal of at least 80 columns by 24 rows, in a UTF-8, Shift_JIS\n"
     "or EUC-JP locale. Exit status: 0 at the end of a conference, 1 when the\n"
     "terminal is unusable, 2 for a wrong option.\n";
 
@@ -70,8 +71,9 @@ constexpr std::string_view japanese =
     "  Ctrl+B / Ctrl+F  前 / 次の単語       Tab  次の 8 の倍数まで\n"
     "  Insert (Ctrl+R)  挿入と上書きの切替  Enter  行を送る\n"
     "  Ctrl+C  ブレーク: もう一つキーを押すとプログラムを終了\n"
+    "  Ctrl+Z  一時停止 (シェルにジョブ制御があるとき。fg で戻る)\n"
     "\n"
-    "80 桁 25 行以上の端末と、UTF-8、Shift_JIS、EUC-JP のいずれかのロケールが\n"
+    "80 桁 24 行以上の端末と、UTF-8、Shift_JIS、EUC-JP のいずれかのロケールが\n"
     "必要です。終了ステータス: 会議の終わりで 0、端末が使えないとき 1、\n"
     "オプションの誤りで 2。\n";
 

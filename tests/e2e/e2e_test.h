@@ -17,6 +17,16 @@ inline constexpr std::string_view channel_prompt = "チャンネル (1から1ま
 inline constexpr std::string_view start_notice = "－リアルタイム会議開始(終了:/E)－";
 inline constexpr std::string_view end_notice = "－リアルタイム会議終了－";
 inline constexpr std::string_view break_prompt = "何かキーを押してください";
+// Sent once by every set-up of the screen, and by nothing else.
+inline constexpr std::string_view scrolling_region_set = "\x1b[1;24r";
+
+inline int occurrences(std::string_view haystack, std::string_view needle) {
+  int count = 0;
+  for (std::size_t at = haystack.find(needle); at != std::string_view::npos;
+       at = haystack.find(needle, at + 1))
+    ++count;
+  return count;
+}
 
 class E2eTest : public ::testing::Test {
  protected:

@@ -19,7 +19,20 @@ enum class Stage {
   crowd_typing,    // the host typing the opening
 };
 
-enum class Way { leave_command, break_command, time_out, break_key, signal, pane_killed, input_closed };
+enum class Way {
+  leave_command,
+  break_command,
+  time_out,
+  break_key,
+  signal,
+  pane_killed,
+  input_closed,
+  // SIGTSTP under a job-control shell, the modes checked while stopped, fg,
+  // the screen back, then SIGTERM.
+  stop_then_terminate,
+  // The pane goes away while the program leads the terminal's session.
+  hangup_as_leader,
+};
 
 struct ExitPath {
   const char* name;
@@ -73,7 +86,7 @@ std::string lasting_text(const ExitPath& path) {
 
 // Takes the way out; returns the moment from which the program has a second
 // to be gone.
-Clock::time_point take(TmuxSession& pane, const ExitPath& path) {
+Clock::time_point take(TmuxSession& pane, const ExitPath& path, std::size_t& output_before_fg) {
   switch (path.way) {
     case Way::leave_command:
     case Way::break_command:
@@ -105,6 +118,21 @@ Clock::time_point take(TmuxSession& pane, const ExitPath& path) {
     case Way::input_closed:
       pane.kill_second_window();
       return Clock::now();
+    case Way::stop_then_terminate:
+      kill(pane.program_pid(), SIGTSTP);
+      EXPECT_EQ(pane.stty_while_stopped(), pane.stty_before()) << "modes while stopped";
+      output_before_fg = pane.output_bytes().size();
+      pane.bring_to_foreground();
+      // The restore left the cursor on the bottom row; the repaint puts it
+      // back on the screen's text.
+      EXPECT_TRUE(pane.wait_for([&] { return pane.pane_format("#{cursor_y}") != "24"; }, quick_bound))
+          << "no repaint after fg";
+      EXPECT_TRUE(pane.wait_for_text(lasting_text(path), quick_bound)) << dump(pane.screen());
+      kill(pane.program_pid(), SIGTERM);
+      return Clock::now();
+    case Way::hangup_as_leader:
+      pane.kill_pane();
+      return Clock::now();
     case Way::time_out:
       break;
   }
@@ -120,12 +148,15 @@ TEST_P(ExitPathE2e, HandsTheTerminalBack) {
                     "virtual clock instead (the soak test restarts after every time-out)";
   Launch launch;
   launch.input_from_second_window = path.way == Way::input_closed;
+  launch.job_control = path.way == Way::stop_then_terminate;
+  launch.session_leader = path.way == Way::hangup_as_leader;
   TmuxSession pane(launch);
   ASSERT_TRUE(reach(pane, path.stage)) << dump(pane.screen());
   ASSERT_TRUE(pane.wait_for([&] { return pane.program_pid() > 0; }, quick_bound));
   const std::vector<std::string> before = pane.screen();
 
-  const Clock::time_point deadline = take(pane, path) + 1s;
+  std::size_t output_before_fg = 0;
+  const Clock::time_point deadline = take(pane, path, output_before_fg) + 1s;
   ASSERT_TRUE(pane.wait_for([&] { return !pane.program_running(); }, quick_bound)) << "still running";
   EXPECT_LE(Clock::now(), deadline) << "gone more than a second after the way out";
   ASSERT_TRUE(pane.wait_for_exit(quick_bound));
@@ -133,7 +164,7 @@ TEST_P(ExitPathE2e, HandsTheTerminalBack) {
   if (status != path.other_status) {
     EXPECT_EQ(status, path.status);
   }
-  if (path.way == Way::pane_killed) return;  // no terminal left to look at
+  if (path.way == Way::pane_killed || path.way == Way::hangup_as_leader) return;  // no terminal left
 
   EXPECT_EQ(pane.stty_before(), pane.stty_after());
   ASSERT_TRUE(pane.wait_for_end_marker());
@@ -143,6 +174,10 @@ TEST_P(ExitPathE2e, HandsTheTerminalBack) {
   EXPECT_TRUE(pane.wait_until_still(300ms, quick_bound));
   const std::string output = pane.output_bytes();
   EXPECT_EQ(output.substr(output.size() - end_marker.size()), end_marker);
+  if (path.way == Way::stop_then_terminate) {
+    EXPECT_EQ(occurrences(output.substr(output_before_fg), scrolling_region_set), 1)
+        << "one repaint after fg";
+  }
 
   const std::vector<std::string> after = pane.screen();
   EXPECT_TRUE(pane.wait_for_text(lasting_text(path), 0ms)) << dump(after);
@@ -171,6 +206,26 @@ constexpr ExitPath exit_paths[] = {
     {"SigintTyping", Stage::sign_on_typing, Way::signal, SIGINT, 128 + SIGINT},
     {"SigquitTyping", Stage::sign_on_typing, Way::signal, SIGQUIT, 128 + SIGQUIT},
     {"PaneKilled", Stage::handle_prompt, Way::pane_killed, 0, 128 + SIGHUP, 0},
+    {"HangupWaitingAtHandlePrompt", Stage::handle_prompt, Way::hangup_as_leader, 0, 128 + SIGHUP},
+    {"HangupWaitingInRoom", Stage::in_room, Way::hangup_as_leader, 0, 128 + SIGHUP},
+    {"HangupTyping", Stage::sign_on_typing, Way::hangup_as_leader, 0, 128 + SIGHUP},
+    {"StopContinueAtHandlePrompt", Stage::handle_prompt, Way::stop_then_terminate, 0, 128 + SIGTERM},
+    {"StopContinueSignOnTyping", Stage::sign_on_typing, Way::stop_then_terminate, 0, 128 + SIGTERM},
+    {"StopContinueInRoom", Stage::in_room, Way::stop_then_terminate, 0, 128 + SIGTERM},
+    {"StopContinueCrowdTyping", Stage::crowd_typing, Way::stop_then_terminate, 0, 128 + SIGTERM},
+    // Every other signal whose default action ends the process.
+    {"Sigusr1Waiting", Stage::handle_prompt, Way::signal, SIGUSR1, 128 + SIGUSR1},
+    {"Sigusr2Waiting", Stage::handle_prompt, Way::signal, SIGUSR2, 128 + SIGUSR2},
+    {"SigalrmWaiting", Stage::handle_prompt, Way::signal, SIGALRM, 128 + SIGALRM},
+    {"SigvtalrmWaiting", Stage::handle_prompt, Way::signal, SIGVTALRM, 128 + SIGVTALRM},
+    {"SigprofWaiting", Stage::handle_prompt, Way::signal, SIGPROF, 128 + SIGPROF},
+    {"SigxcpuWaiting", Stage::handle_prompt, Way::signal, SIGXCPU, 128 + SIGXCPU},
+    {"SigxfszWaiting", Stage::handle_prompt, Way::signal, SIGXFSZ, 128 + SIGXFSZ},
+    {"SigpwrWaiting", Stage::handle_prompt, Way::signal, SIGPWR, 128 + SIGPWR},
+    {"SigsysWaiting", Stage::handle_prompt, Way::signal, SIGSYS, 128 + SIGSYS},
+    {"SigtrapWaiting", Stage::handle_prompt, Way::signal, SIGTRAP, 128 + SIGTRAP},
+    {"SigstkfltTyping", Stage::sign_on_typing, Way::signal, SIGSTKFLT, 128 + SIGSTKFLT},
+    {"Sigusr1Typing", Stage::sign_on_typing, Way::signal, SIGUSR1, 128 + SIGUSR1},
     {"InputClosed", Stage::handle_prompt, Way::input_closed, 0, 0},
 };
 

@@ -130,10 +130,24 @@ void TmuxSession::write_wrapper(const Launch& launch, const std::string& input_t
          << "stty -g < /dev/tty > before\n"
          << launch.setup << "\n"
          << "trap '' HUP\n"
-         << "( trap - HUP; exec sh -c 'echo $$ > pid.tmp && mv pid.tmp pid && exec \"$0\"' "
-         << shell_quote(RTCONF_PATH) << " 2>&3 3>&-" << redirections << " )\n"
-         << "rc=$?\n"
-         << "stty -g < /dev/tty > after 2>/dev/null\n"
+         << (launch.job_control ? "set -m\n" : "")
+         << "( trap - HUP; exec sh -c 'echo $$ > pid.tmp && mv pid.tmp pid && exec "
+         << (launch.session_leader ? "setsid -c " : "") << "\"$0\"' " << shell_quote(RTCONF_PATH)
+         << " 2>&3 3>&-" << redirections << " )\n"
+         << "rc=$?\n";
+  // A job stopped by SIGTSTP reports 148; nothing ends by that signal.
+  if (launch.job_control)
+    script << "while [ $rc = 148 ]; do\n"
+           << "  stty -g < /dev/tty > stopped.tmp && mv stopped.tmp stopped\n"
+           << "  until [ -e resume ]; do sleep 0.02; done\n"
+           // As a shell's own output would, leave nothing of the old screen
+           // for the program to find: fg must bring it all back.
+           << "  printf '\\033[H\\033[2J'\n"
+           << "  rm -f resume stopped\n"
+           << "  fg > /dev/null\n"
+           << "  rc=$?\n"
+           << "done\n";
+  script << "stty -g < /dev/tty > after 2>/dev/null\n"
          << "echo $rc > status.tmp && mv status.tmp status\n"
          << "printf '%s' " << shell_quote(std::string(end_marker)) << "\n"
          << "trap - HUP\n"
@@ -246,6 +260,14 @@ bool TmuxSession::wait_for_exit(Duration bound) {
 bool TmuxSession::wait_for_end_marker(Duration bound) {
   return wait_for([&] { return output_bytes().find(end_marker) != std::string::npos; }, bound);
 }
+
+std::string TmuxSession::stty_while_stopped(Duration bound) {
+  std::string modes;
+  wait_for([&] { return !(modes = read_file("stopped")).empty(); }, bound);
+  return modes;
+}
+
+void TmuxSession::bring_to_foreground() { std::ofstream(dir_ + "/resume").put('\n'); }
 
 void TmuxSession::resize(int columns, int rows) {
   tmux({"resize-window", "-t", "e2e:main", "-x", std::to_string(columns), "-y", std::to_string(rows)});

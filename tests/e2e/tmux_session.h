@@ -33,6 +33,12 @@ struct Launch {
   bool input_from_second_window = false;
   // Shell commands the wrapper runs before the program, quietly (exports).
   std::string setup = {};
+  // Run it as a job of a shell with job control (sh's set -m), which notes
+  // the terminal's modes when it stops and brings it back with fg.
+  bool job_control = false;
+  // Make it the leader of a session of its own on the pane's terminal, so
+  // that a hang-up reaches it as SIGHUP.
+  bool session_leader = false;
 };
 
 class TmuxSession {
@@ -79,6 +85,10 @@ class TmuxSession {
   bool wait_for_end_marker(Duration bound = quick_bound);
 
   std::string stty_before() { return read_file("before"); }
+  // With job_control: the modes the shell found once the program stopped
+  // (empty if it did not stop within the bound), and the shell's fg.
+  std::string stty_while_stopped(Duration bound = quick_bound);
+  void bring_to_foreground();
   std::string stty_after() { return read_file("after"); }
   // Bytes written to the pane so far (pipe-pane), for bells and stray output.
   std::string output_bytes() { return read_file("output"); }

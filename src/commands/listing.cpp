@@ -24,11 +24,15 @@ void list_members(Conference& c) {
   post_text(c, Text(user_job) + Text(member_columns) + c.user_handle);
 }
 
+void post_channel_status(Conference& c, int people) {
+  post_text(c, "リアルタイム会議ーステ－タスチャンネル (人数)"_sj);
+  post_text(c, "1(" + byte_mid(number_to_text(static_cast<float>(people)), 2) + ")");
+}
+
 void show_status(Conference& c) {
   count_present(c.roster);
-  post_text(c, "リアルタイム会議ーステ－タスチャンネル (人数)"_sj);
   // The user is in the room too.
-  post_text(c, "1(" + byte_mid(number_to_text(static_cast<float>(c.roster.head_count + 1)), 2) + ")");
+  post_channel_status(c, c.roster.head_count + 1);
 }
 
 void show_help(Conference& c) {

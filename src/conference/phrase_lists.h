@@ -5,6 +5,7 @@
 #include <array>
 
 #include "phrases/phrase_layout.h"
+#include "screen/random.h"
 #include "screen/text.h"
 
 namespace rtconf {
@@ -12,25 +13,44 @@ namespace rtconf {
 template <int N>
 using PhraseList = std::array<Text, N + 1>;
 
+// Every size comes from the layout of the store, so that the two cannot differ.
 struct PhraseLists {
-  PhraseList<6> greetings;
-  PhraseList<8> penalty_calls;
-  PhraseList<16> risque_lines;
-  PhraseList<18> skit_setups;
-  PhraseList<18> skit_twists;
-  PhraseList<5> farewells;
-  PhraseList<13> episode_questions;
-  PhraseList<16> replies;
-  PhraseList<14> shouts;
-  PhraseList<3> murmurs;
-  PhraseList<5> grumbles;
-  PhraseList<17> closing_shouts;
-  PhraseList<6> after_show_lines;
-  PhraseList<8> goblin_adjectives;
-  PhraseList<3> gadget_names;
-  PhraseList<4> staff_names;
-  PhraseList<3> song_picks;
-  PhraseList<3> other_rt_banners;
+  PhraseList<item_count(layout_of("greetings"))> greetings;
+  PhraseList<item_count(layout_of("penalty_calls"))> penalty_calls;
+  PhraseList<item_count(layout_of("risque_lines"))> risque_lines;
+  PhraseList<layout_of("skit_pairs").records> skit_setups;  // the first item of each pair
+  PhraseList<layout_of("skit_pairs").records> skit_twists;  // the second
+  PhraseList<item_count(layout_of("farewells"))> farewells;
+  PhraseList<item_count(layout_of("episode_questions"))> episode_questions;
+  PhraseList<item_count(layout_of("replies"))> replies;
+  PhraseList<item_count(layout_of("shouts"))> shouts;
+  PhraseList<item_count(layout_of("murmurs"))> murmurs;
+  PhraseList<item_count(layout_of("grumbles"))> grumbles;
+  PhraseList<item_count(layout_of("closing_shouts"))> closing_shouts;
+  PhraseList<item_count(layout_of("after_show_lines"))> after_show_lines;
+  PhraseList<item_count(layout_of("goblin_adjectives"))> goblin_adjectives;
+  PhraseList<item_count(layout_of("gadget_names"))> gadget_names;
+  PhraseList<item_count(layout_of("staff_names"))> staff_names;
+  PhraseList<item_count(layout_of("song_picks"))> song_picks;
+  PhraseList<item_count(layout_of("other_rt_banners"))> other_rt_banners;
 };
+
+// How many items a list holds.
+template <std::size_t N>
+constexpr int list_size(const std::array<Text, N>&) {
+  return static_cast<int>(N) - 1;
+}
+
+// The index of one item drawn uniformly from the whole list.
+template <std::size_t N>
+int random_index(Random& random, const std::array<Text, N>& list) {
+  return random_pick(random, list_size(list));
+}
+
+// One item drawn uniformly from the whole list.
+template <std::size_t N>
+const Text& random_item(Random& random, const std::array<Text, N>& list) {
+  return list[static_cast<std::size_t>(random_index(random, list))];
+}
 
 }  // namespace rtconf

@@ -9,11 +9,10 @@ namespace rtconf {
 
 namespace {
 
-constexpr int goblin = 21;
-constexpr int impostor = 27;
-constexpr int song_lover = 29;
-constexpr int script_user = 17;
-constexpr int poet = 3;
+// An arrival draws its greeting from items 1-5 only, as it always has: the
+// sixth is loaded but never drawn here.
+constexpr int greetings_drawn = 5;
+static_assert(greetings_drawn < item_count(layout_of("greetings")));
 
 constexpr std::string_view script_file = "noritama_auto.scr";
 // Participant 17's automatic chat script speaks for it when it leaves.
@@ -21,7 +20,7 @@ constexpr std::string_view script_farewell =
     "「のりたま」さんはどうやら寝ちゃったみたいなので、スクリプトが代わりにご挨拶して落ちまーす(error.wav を鳴らしても起きませんでした) (;_;)"_sj;
 
 void impostor_arrives(Conference& c) {
-  post_line(c, c.lists.staff_names[random_pick(c.random, 4)], "こんばんは＞ＡＬＬ"_sj);
+  post_line(c, random_item(c.random, c.lists.staff_names), "こんばんは＞ＡＬＬ"_sj);
   participant_says(c, impostor, "な－んて名前にしてみたりして....."_sj);
 }
 
@@ -41,9 +40,9 @@ void try_random_departure(Conference& c) {
 
 void join_participant(Conference& c, int x) {
   assert(!is_present(c.roster, x));
-  Text greeting = c.lists.greetings[random_pick(c.random, 5)];
+  Text greeting = c.lists.greetings[random_pick(c.random, greetings_drawn)];
   if (x == goblin) greeting = "｢妖怪がね､怪しいＲＴを求めているの｣こんばんは"_sj;
-  if (x == song_lover) greeting = c.lists.song_picks[random_pick(c.random, 3)] + Text("でもどうぞ"_sj);
+  if (x == song_lover) greeting = random_item(c.random, c.lists.song_picks) + Text("でもどうぞ"_sj);
   if (x == impostor) {
     impostor_arrives(c);
   } else {
@@ -55,12 +54,11 @@ void join_participant(Conference& c, int x) {
 
 void leave_participant(Conference& c, int x) {
   assert(is_present(c.roster, x));
-  Text farewell = c.lists.farewells[random_pick(c.random, 5)];
-  if (x == poet) farewell = "それでは、今宵はこまでにいたしとうございます"_sj;
-  if (x == goblin) farewell = "そんな怪しい気持ちで落ちるＲＴもあるもん。またね～＞ＡＬＬ"_sj;
-  if (x == song_lover) {
-    farewell = c.lists.gadget_names[random_pick(c.random, 3)] + Text("にきをつけてね(ｫｨｫｨ)＞ＡＬＬ"_sj);
-  }
+  Text farewell = random_item(c.random, c.lists.farewells);
+  if (x == poet) farewell = poet_farewell;
+  if (x == goblin) farewell = goblin_farewell;
+  if (x == song_lover)
+    farewell = random_item(c.random, c.lists.gadget_names) + Text("にきをつけてね(ｫｨｫｨ)＞ＡＬＬ"_sj);
   if (x == script_user) {
     post_line(c, script_file, script_farewell);
   } else {

@@ -4,8 +4,14 @@
 #include <string_view>
 
 #include "conference/conference.h"
+#include "screen/sjis_literal.h"
 
 namespace rtconf {
+
+// The farewells of their own, which the closing ceremony says as well.
+inline constexpr std::string_view poet_farewell = "それでは、今宵はこまでにいたしとうございます"_sj;
+inline constexpr std::string_view goblin_farewell =
+    "そんな怪しい気持ちで落ちるＲＴもあるもん。またね～＞ＡＬＬ"_sj;
 
 void try_random_arrival(Conference& c);
 void try_random_departure(Conference& c);

@@ -17,8 +17,8 @@ void question_and_reply(Conference& c) {
   const int a = draw_participant(c.random);
   const int b = draw_participant(c.random);
   if (!both_present(c, a, b)) return;
-  participant_says(c, a, c.lists.episode_questions[random_pick(c.random, 13)] + c.roster.handles[b]);
-  participant_says(c, b, c.lists.replies[random_pick(c.random, 16)] + c.roster.handles[a]);
+  participant_says(c, a, random_item(c.random, c.lists.episode_questions) + c.roster.handles[b]);
+  participant_says(c, b, random_item(c.random, c.lists.replies) + c.roster.handles[a]);
 }
 
 void shout_and_murmur(Conference& c) {
@@ -26,22 +26,22 @@ void shout_and_murmur(Conference& c) {
   const int a = draw_participant(c.random);
   const int b = draw_participant(c.random);
   if (!both_present(c, a, b)) return;
-  participant_says(c, a, c.lists.shouts[random_pick(c.random, 14)]);
+  participant_says(c, a, random_item(c.random, c.lists.shouts));
   participant_says(c, a, "(ﾟ_ﾟ;)ﾊｯ!"_sj);
-  participant_says(c, b, c.lists.murmurs[random_pick(c.random, 3)] + Text("＞"_sj) + c.roster.handles[a]);
+  participant_says(c, b, random_item(c.random, c.lists.murmurs) + Text("＞"_sj) + c.roster.handles[a]);
 }
 
 void grumble(Conference& c) {
   if (!random_chance(c.random, 3)) return;
   const int x = draw_participant(c.random);
   if (!is_present(c.roster, x)) return;
-  participant_says(c, x, c.lists.grumbles[random_pick(c.random, 5)]);
+  participant_says(c, x, random_item(c.random, c.lists.grumbles));
 }
 
 void remark_and_penalty(Conference& c) {
   const int x = draw_participant(c.random);
   if (!is_present(c.roster, x) || !is_present(c.roster, moderator)) return;
-  participant_says(c, x, c.lists.risque_lines[random_pick(c.random, 16)]);
+  participant_says(c, x, random_item(c.random, c.lists.risque_lines));
   const int level = raise_penalty(c.roster, x);
   participant_says(c, moderator, c.lists.penalty_calls[level] + Text("＞"_sj) + c.roster.handles[x]);
   if (random_chance(c.random, 5)) {
@@ -55,7 +55,7 @@ void skit(Conference& c) {
   if (!is_present(c.roster, skit_teller)) return;
   const int x = draw_participant(c.random);
   if (x == skit_teller || !is_present(c.roster, x)) return;
-  const int s = random_pick(c.random, 18);
+  const int s = random_index(c.random, c.lists.skit_setups);
   participant_says(c, skit_teller, c.lists.skit_setups[s]);
   Text reaction;
   if (x == moderator) {

@@ -16,33 +16,35 @@ Text banner_stamp(Conference& c) {
   return date_text(now) + " " + time_text(now);
 }
 
+// The penalty call that hands out the first yellow card.
+constexpr int first_yellow_card = 4;
+
 void foreign_banner_scene(Conference& c) {
-  const Text& four = c.roster.handles[4];
-  const int b = random_pick(c.random, 3);
-  participant_says(c, 4, c.lists.other_rt_banners[b]);
-  participant_says(c, host, c.lists.penalty_calls[4] + Text("＞"_sj) + four);
+  const Text& poster = c.roster.handles[banner_poster];
+  participant_says(c, banner_poster, random_item(c.random, c.lists.other_rt_banners));
+  participant_says(c, host, c.lists.penalty_calls[first_yellow_card] + Text("＞"_sj) + poster);
   // The moderator scolds even when it has been recalled.
-  participant_says(c, moderator, Text(" やめい ＞"_sj) + four);
+  participant_says(c, moderator, Text(" やめい ＞"_sj) + poster);
 }
 
 void last_shouts(Conference& c) {
   for (int i = 1; i <= participant_count; ++i) {
     if (!is_present(c.roster, i)) continue;
-    participant_says(c, i, c.lists.closing_shouts[random_pick(c.random, 17)]);
+    participant_says(c, i, random_item(c.random, c.lists.closing_shouts));
   }
 }
 
 void after_show(Conference& c) {
   for (int i = 1; i <= participant_count; ++i) {
     if (!is_present(c.roster, i)) continue;
-    const Text& body = c.lists.after_show_lines[random_pick(c.random, 6)];
-    if (i == 3) {
-      participant_says(c, i, "それでは、今宵はこまでにいたしとうございます"_sj);
-    } else if (i == 21) {
-      participant_says(c, i, "そんな怪しい気持ちで落ちるＲＴもあるもん。またね～＞ＡＬＬ"_sj);
-    } else if (i == 29) {
+    const Text& body = random_item(c.random, c.lists.after_show_lines);
+    if (i == poet) {
+      participant_says(c, i, poet_farewell);
+    } else if (i == goblin) {
+      participant_says(c, i, goblin_farewell);
+    } else if (i == song_lover) {
       participant_says(c, i,
-                       c.lists.gadget_names[random_pick(c.random, 3)] + Text("にきをつけてね～＞ＡＬＬ"_sj));
+                       random_item(c.random, c.lists.gadget_names) + Text("にきをつけてね～＞ＡＬＬ"_sj));
     } else if (random_below(c.random, 5) != 0) {
       participant_says(c, i, body);
     }
@@ -61,7 +63,7 @@ void opening_ceremony(Conference& c) {
                    Text("－－－－ ＰＫ”Ｚ”ＲＴ ＳＴＡＲＴ "_sj) + banner_stamp(c) + Text("－－－－"_sj));
   participant_says(c, host, Text("はよ～ん☆(代表挨拶中です)＞"_sj) + c.user_handle);
   c.start_time = clock_seconds(c.console.platform->read_clock());
-  if (is_present(c.roster, 4)) foreign_banner_scene(c);
+  if (is_present(c.roster, banner_poster)) foreign_banner_scene(c);
   c.conference_started = true;
 }
 
@@ -78,7 +80,7 @@ void closing_ceremony(Conference& c) {
 }
 
 void leave_path(Conference& c) {
-  post_line(c, c.user_handle, c.lists.farewells[random_pick(c.random, 5)]);
+  post_line(c, c.user_handle, random_item(c.random, c.lists.farewells));
   host_farewell(c, c.user_handle);
   end_notice(c);
 }

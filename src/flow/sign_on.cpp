@@ -1,5 +1,6 @@
 #include "flow/sign_on.h"
 
+#include "commands/listing.h"
 #include "conference/posting.h"
 #include "screen/line_input.h"
 #include "screen/sjis_literal.h"
@@ -19,11 +20,6 @@ void show_banner(Conference& c) {
   post_text(c, "/H   で操作の説明が出ます"_sj);
   post_text(c, rule_of_dashes);
   end_line(c);
-}
-
-void show_channel_status(Conference& c) {
-  post_text(c, "リアルタイム会議ーステ－タスチャンネル (人数)"_sj);
-  post_text(c, "1(" + byte_mid(number_to_text(static_cast<float>(c.roster.head_count)), 2) + ")");
 }
 
 bool is_channel_one(const Text& answer) { return answer == "1" || answer == "１"_sj; }
@@ -49,14 +45,14 @@ void choose_channel(Conference& c) {
 }  // namespace
 
 void clear_input_row(Conference& c) {
-  console_locate(c.console, 23, 1);
+  console_locate(c.console, input_row, 1);
   console_write_line(c.console, blank_text(screen_columns));
 }
 
 Text read_input_row(Conference& c, std::string_view prompt) {
   const ScreenCells before = c.console.cells;
   const long scrolls_before = c.console.scroll_count;
-  console_locate(c.console, 23, 1);
+  console_locate(c.console, input_row, 1);
   Text line = console_read_line(c.console, prompt);
   const bool reached_row_24 = c.console.cells.rows[scroll_bottom - 1] != before.rows[scroll_bottom - 1];
   if (c.console.scroll_count != scrolls_before || reached_row_24) console_restore_rows(c.console, before);
@@ -72,7 +68,7 @@ void sign_on(Conference& c) {
   c.transcript.row = 3;
   c.transcript.column = 1;
   show_banner(c);
-  show_channel_status(c);
+  post_channel_status(c, c.roster.head_count);
   choose_channel(c);
 }
 

@@ -24,7 +24,7 @@ void load_first_lists(Conference& c) {
   load_list(store, records::penalty_calls, lists.penalty_calls);
   load_list(store, records::risque_lines, lists.risque_lines);
   store_seek(store, records::skits);
-  for (int i = 1; i <= 18; ++i) {
+  for (int i = 1; i <= list_size(lists.skit_setups); ++i) {
     lists.skit_setups[i] = store_read(store);
     lists.skit_twists[i] = store_read(store);
   }
@@ -79,19 +79,16 @@ void state_the_length(Conference& c) {
 
 void start_up(Conference& c) {
   console_clear(c.console);
-  console_set_size(c.console, screen_columns, screen_rows);
   c.roster = Roster{};
   random_seed(c.random, c.chosen.seed ? *c.chosen.seed : clock_seconds(c.console.platform->read_clock()));
   c.centre_echo = true;
   c.remaining_minutes = c.chosen.minutes;
   c.announce_below = 6;
   c.conference_started = false;
-  graphics_box(c.console, 0, 352, 639, 353, 1);
-  graphics_box(c.console, 0, 369, 639, 370, 1);
+  draw_input_frame(c.console);
   load_first_lists(c);
   // The goblin's name changes from run to run.
-  const int d = random_pick(c.random, 8);
-  c.roster.handles[21] = c.lists.goblin_adjectives[d] + Text("妖怪"_sj);
+  c.roster.handles[goblin] = random_item(c.random, c.lists.goblin_adjectives) + Text("妖怪"_sj);
   load_last_lists(c);
   state_the_length(c);
 }

@@ -26,7 +26,6 @@ struct ListLayout {
   int records;
   int items_per_record;               // 0 when the records differ, see record_items
   std::span<const int> record_items;  // one count per record when they differ
-  bool loaded = true;                 // false: read straight from the store, never loaded
 };
 
 namespace layout_detail {
@@ -49,8 +48,8 @@ inline constexpr std::array<ListLayout, 19> phrase_layout{{
     {"gadget_names", records::gadget_names, 1, 3, {}},
     {"staff_names", records::staff_names, 1, 4, {}},
     {"song_picks", records::song_picks, 1, 3, {}},
-    {"retort_line", records::retort_line, 1, 1, {}, false},
-    {"skit_pairs", records::skits, 18, 2, {}},  // setup, then twist
+    {"retort_line", records::retort_line, 1, 1, {}},  // read straight from the store
+    {"skit_pairs", records::skits, 18, 2, {}},        // setup, then twist
     {"goblin_adjectives", records::goblin_adjectives, 1, 8, {}},
     {"other_rt_banners", records::other_rt_banners, 3, 1, {}},
     {"closing_shouts", records::closing_shouts, 17, 1, {}},
@@ -71,6 +70,13 @@ constexpr int item_count(const ListLayout& list) {
   int n = 0;
   for (int k = 0; k < list.records; ++k) n += items_in_record(list, k);
   return n;
+}
+
+// The layout of the list named `name`; a name the table lacks stops the build.
+constexpr const ListLayout& layout_of(std::string_view name) {
+  for (const ListLayout& list : phrase_layout)
+    if (list.name == name) return list;
+  throw "no phrase list of that name";
 }
 
 // The list that record `id` belongs to, or nullptr outside the shipped ids.

@@ -99,11 +99,6 @@ void console_clear(Console& console) {
   console_present(console);
 }
 
-void console_set_size(Console&, [[maybe_unused]] int columns, [[maybe_unused]] int rows) {
-  // Only the 80 x 25 screen exists; it is selected from the start.
-  assert(columns == screen_columns && rows == screen_rows);
-}
-
 void console_locate(Console& console, int row, int column) {
   assert(row >= 1 && row <= scroll_bottom);
   assert(column >= 1 && column <= screen_columns);
@@ -144,6 +139,12 @@ void graphics_box(Console& console, [[maybe_unused]] int x1, int y1, [[maybe_unu
     console.damage.mark_row(ruled);
   }
   console_present(console);
+}
+
+void draw_input_frame(Console& console) {
+  // Bands at the top of the rows below 22 and 23: rules above and below the input row.
+  graphics_box(console, 0, 352, 639, 353, 1);
+  graphics_box(console, 0, 369, 639, 370, 1);
 }
 
 void end_normally(Console& console) {

@@ -25,13 +25,17 @@ struct Console {
 };
 
 void console_clear(Console& console);
-void console_set_size(Console& console, int columns, int rows);
 void console_locate(Console& console, int row, int column);
 void console_write(Console& console, std::string_view text);
 void console_write_line(Console& console, std::string_view text);
 int console_row(const Console& console);
 int console_column(const Console& console);
 void graphics_box(Console& console, int x1, int y1, int x2, int y2, int colour);
+
+// The row the user types in, between two rules.
+constexpr int input_row = 23;
+// Draws the two rules around the input row.
+void draw_input_frame(Console& console);
 [[noreturn]] void end_normally(Console& console);
 
 // The break sequence at the console cursor: "*Break*", the key prompt, one

@@ -10,7 +10,7 @@
 
 namespace rtconf {
 
-constexpr int last_transcript_row = 22;
+constexpr int last_transcript_row = input_row - 1;
 
 struct Transcript {
   int row = 3;

@@ -82,8 +82,7 @@ TEST_F(ConsoleTest, ClearingTheInputRowLeavesTheCursorOnRow24WithoutScrolling) {
 }
 
 TEST_F(ConsoleTest, LineEndOnRow24ScrollsRows1To24AndKeepsRow25AndTheRules) {
-  graphics_box(console, 0, 352, 639, 353, 1);
-  graphics_box(console, 0, 369, 639, 370, 1);
+  draw_input_frame(console);
   console_locate(console, 2, 1);
   console_write(console, "second");
   console_locate(console, 24, 1);

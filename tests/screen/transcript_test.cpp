@@ -141,8 +141,7 @@ TEST_F(TranscriptTest, EachCharacterAndEachLineEndDrawsOnce) {
 }
 
 TEST_F(TranscriptTest, Row25AndTheRulesNeverMove) {
-  graphics_box(console, 0, 352, 639, 353, 1);
-  graphics_box(console, 0, 369, 639, 370, 1);
+  draw_input_frame(console);
   const auto rules = console.ruled_rows;
   at(3);
   for (int i = 0; i < 40; ++i) post("line " + std::to_string(i));

@@ -47,8 +47,7 @@ class RendererTest : public ::testing::Test {
   // The screen as the program sets it up: cleared, with the two rules.
   void set_up_screen() {
     console_clear(console);
-    graphics_box(console, 0, 352, 639, 353, 1);
-    graphics_box(console, 0, 369, 639, 370, 1);
+    draw_input_frame(console);
     take();
   }
 

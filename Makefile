@@ -6,19 +6,28 @@ TYPE ?= Debug
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all build build-all run test bench fuzz-long install clean format FORCE
+.PHONY: all build build-all run test bench fuzz-long install uninstall deb clean format FORCE
 
 all: build
+
+# Where `make install` puts things; the layout is fixed when the release
+# folder is configured, since the program finds its packs from its own place.
+PREFIX ?= /usr/local
+BINDIR ?= bin
+DEB ?= build/deb
 
 # A build folder is configured again whenever the build type or CMAKE_FLAGS
 # differ from the ones it was made with, from a fresh cache, so that it is
 # always built the way the command line says.
-configure = cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(2) $(CMAKE_FLAGS)
+build_type = $(if $(filter $(RELEASE) $(DEB),$(1)),Release,$(TYPE))
+layout = $(if $(filter $(RELEASE),$(1)),-DCMAKE_INSTALL_PREFIX=$(PREFIX) -DCMAKE_INSTALL_BINDIR=$(BINDIR))\
+  $(if $(filter $(DEB),$(1)),-DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DRTCONF_DEB=ON \
+  -DRTCONF_TESTS=OFF -DRTCONF_BENCH=OFF)
+configure = cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(call build_type,$(1)) $(strip $(call layout,$(1))) $(CMAKE_FLAGS)
 
 %/config.stamp: FORCE
 	@mkdir -p $*
-	@echo '$(call configure,$*,$(if $(filter $(RELEASE),$*),Release,$(TYPE)))' | cmp -s - $@ \
-	  || echo '$(call configure,$*,$(if $(filter $(RELEASE),$*),Release,$(TYPE)))' > $@
+	@echo '$(call configure,$*)' | cmp -s - $@ || echo '$(call configure,$*)' > $@
 
 %/build.ninja: %/config.stamp
 	rm -f $*/CMakeCache.txt
@@ -45,10 +54,20 @@ SECONDS ?= 600
 fuzz-long:
 	tools/fuzz-long.sh $(SECONDS)
 
-PREFIX ?= /usr/local
 install: $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS) --target rtconf
-	DESTDIR=$(DESTDIR) cmake --install $(RELEASE) --prefix $(PREFIX)
+	DESTDIR=$(DESTDIR) cmake --install $(RELEASE)
+
+# Removes what the last `make install` put, as its manifest lists it, and the
+# folders it leaves empty.
+uninstall:
+	tools/uninstall.sh $(RELEASE)/install_manifest.txt '$(DESTDIR)$(PREFIX)'
+
+# The Debian package, checked by lintian when it is there.
+deb: $(DEB)/build.ninja
+	cmake --build $(DEB) -j $(JOBS)
+	cd $(DEB) && cpack
+	@if command -v lintian >/dev/null; then lintian $(DEB)/rtconf_*.deb; fi
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,0 +1,61 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Builds the Debian package with `make deb` (lintian checks it there when it
+# is installed), then checks its file list and runs the program from the
+# unpacked package. Nothing is installed on this machine.
+# Usage: deb_test.sh SOURCE_DIR PACKAGE_BUILD_DIR VERSION
+set -eu
+source_dir=$1
+build_dir=$2
+version=$3
+for tool in dpkg-deb dpkg-shlibdeps cpack gzip; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+make -C "$source_dir" deb DEB="$build_dir" JOBS=4 >"$build_dir.log" 2>&1 || {
+  cat "$build_dir.log"
+  exit 1
+}
+deb="$build_dir/rtconf_${version}_$(dpkg --print-architecture).deb"
+
+expected=$(mktemp)
+actual=$(mktemp)
+unpacked=$(mktemp -d)
+trap 'rm -rf "$expected" "$actual" "$unpacked"' EXIT
+{
+  printf '%s\n' ./usr/ ./usr/games/ ./usr/games/rtconf ./usr/share/ ./usr/share/doc/ ./usr/share/doc/rtconf/ \
+    ./usr/share/doc/rtconf/changelog.gz ./usr/share/doc/rtconf/copyright ./usr/share/man/ ./usr/share/man/ja/ \
+    ./usr/share/man/ja/man6/ ./usr/share/man/ja/man6/rtconf.6.gz ./usr/share/man/man6/ \
+    ./usr/share/man/man6/rtconf.6.gz ./usr/share/rtconf/ ./usr/share/rtconf/phrases/ \
+    ./usr/share/rtconf/phrases/default.txt
+  for pack in "$source_dir"/data/packs/*.txt; do
+    [ -e "$pack" ] && echo "./usr/share/rtconf/phrases/$(basename "$pack")"
+  done
+} | sort >"$expected"
+dpkg-deb -c "$deb" | awk '{ print $NF }' | sort >"$actual"
+if ! diff -u "$expected" "$actual"; then
+  echo "the package's files differ from the list above"
+  exit 1
+fi
+# Everything belongs to root and nothing is writable by others.
+if dpkg-deb -c "$deb" | awk '$2 != "root/root" || substr($1, 9, 1) == "w"' | grep .; then
+  echo "files with a wrong owner or mode"
+  exit 1
+fi
+
+depends=$(dpkg-deb -f "$deb" Depends)
+case $depends in
+  *libc6*libstdc++6*) ;;
+  *) echo "Depends lacks the C and C++ libraries: $depends"; exit 1 ;;
+esac
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || { echo "not in section games"; exit 1; }
+
+dpkg-deb -x "$deb" "$unpacked"
+first_line=$("$unpacked/usr/games/rtconf" --version | head -n 1)
+[ "$first_line" = "rtconf $version" ] || { echo "--version says: $first_line"; exit 1; }
+for page in man6/rtconf.6.gz ja/man6/rtconf.6.gz; do
+  gzip -t "$unpacked/usr/share/man/$page" || { echo "$page is not gzip"; exit 1; }
+done
+head -n 1 "$unpacked/usr/share/doc/rtconf/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  { echo "the copyright file is not in the machine-readable form"; exit 1; }
+echo "package $deb: files, owners, dependencies, --version and manuals as expected"

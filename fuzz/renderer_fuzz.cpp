@@ -1,7 +1,7 @@
 // Arbitrary screen contents through the renderer. A first screen is shown,
 // then a second one after a clear and some scrolls. What reaches the
 // terminal holds no control byte besides the renderer's own sequences, line
-// feeds and carriage returns; it scrolls no more than asked; and a small
+// feeds, carriage returns and backspaces; it scrolls no more than asked; and a small
 // terminal fed those bytes ends up showing exactly what a full repaint of the
 // second screen shows.
 
@@ -44,8 +44,8 @@ void set_cursor_and_rules(rtconf::Console& console, Input& in) {
   for (auto& d : console.damage.rows) d = rtconf::RowDamage{1, rtconf::screen_columns};
 }
 
-// Takes out the renderer's own escape sequences, line feeds and carriage
-// returns; any other control byte is a fault.
+// Takes out the renderer's own escape sequences, line feeds, carriage
+// returns and backspaces; any other control byte is a fault.
 void check_controls(const std::string& bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(bytes[i]);
@@ -56,7 +56,7 @@ void check_controls(const std::string& bytes) {
         ++i;
       check(i < bytes.size() &&
             ((bytes[i] >= 'A' && bytes[i] <= 'Z') || (bytes[i] >= 'a' && bytes[i] <= 'z')));
-    } else if (b != '\n' && b != '\r') {
+    } else if (b != '\n' && b != '\r' && b != '\b') {
       check(b >= 0x20 && b != 0x7F);
     }
   }

@@ -1,6 +1,5 @@
 // A whole conference of fifty chat lines shown through the real renderer:
-// its cost, and the terminal bytes per visible byte that a session of the
-// real program would send (the pty harness measures the same on a live run).
+// its cost (its bytes per visible byte are among the report's workloads).
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +10,6 @@
 #include "micro/bench_fixtures.h"
 #include "sim/scenario.h"
 #include "sim/virtual_platform.h"
-#include "visible_text.h"
 
 namespace rtconf::bench {
 
@@ -45,7 +43,6 @@ void BM_RenderedConference(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  double ratio = 0;
   for (auto _ : state) {
     auto platform = std::make_unique<RenderedVirtualPlatform>();
     platform->keys_and_clock.clock = scenario.start;
@@ -54,10 +51,8 @@ void BM_RenderedConference(benchmark::State& state) {
     auto conference = std::make_unique<Conference>();
     conference->console.platform = platform.get();
     run_conference(*conference);
-    const std::size_t visible = visible_bytes(platform->sent);
-    ratio = visible > 0 ? static_cast<double>(platform->sent.size()) / static_cast<double>(visible) : 0;
+    benchmark::DoNotOptimize(platform->sent.data());
   }
-  state.counters["bytes_per_visible"] = ratio;
 }
 BENCHMARK(BM_RenderedConference)->Unit(benchmark::kMillisecond);
 

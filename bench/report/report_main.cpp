@@ -13,6 +13,7 @@
 #include "pty/harness.h"
 #include "report/micro_results.h"
 #include "report/table.h"
+#include "workloads.h"
 
 namespace rtconf::bench {
 
@@ -24,7 +25,8 @@ struct Options {
   int sessions = 3;  // run side by side: each one is mostly asleep
   int chat_lines = 4;
   int startup_runs = 9;
-  std::string save_output;  // where to keep one session's terminal output
+  std::string save_output;     // where to keep one session's terminal output
+  std::string save_workloads;  // a folder for each workload's terminal output
 };
 
 double median(std::vector<double> v) {
@@ -77,13 +79,30 @@ void add_micro_rows(std::vector<TableRow>& rows, const std::map<std::string, Mic
                   "characters (UTF-8: 3 bytes a kanji)", true});
   rows.push_back({"whole conference through the real renderer",
                   format_number(real_ns(m, "BM_RenderedConference") / 1e6, 2) + " ms", "", "", true});
-  const double rendered_ratio = counter(m, "BM_RenderedConference", "bytes_per_visible");
-  rows.push_back({"  its terminal bytes per visible byte", format_number(rendered_ratio, 3), "<= 1.25",
-                  "bytes left without escapes", rendered_ratio > 0 && rendered_ratio <= 1.25});
   rows.push_back({"console_read_line, per key", format_number(ns_per_item(m, "BM_ReadLineKey"), 0) + " ns",
                   "", "", true});
   rows.push_back({"phrase store load (start-up)",
                   format_number(real_ns(m, "BM_PhraseStoreLoad") / 1e3, 1) + " us", "", "", true});
+}
+
+void save_output(const std::string& path, const std::string& output) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr || std::fwrite(output.data(), 1, output.size(), f) != output.size())
+    std::fprintf(stderr, "rtconf-bench-report: cannot write %s\n", path.c_str());
+  if (f != nullptr) std::fclose(f);
+}
+
+// Exact figures from the virtual clock: the same on every run, so a smoke run
+// shows them too.
+void add_workload_rows(std::vector<TableRow>& rows, const std::string& save_folder) {
+  rows.push_back({"terminal bytes per visible byte, by workload:", "", "", "", true});
+  for (const WorkloadBytes& w : measure_workloads()) {
+    if (!save_folder.empty()) save_output(save_folder + "/" + w.short_name + ".out", w.output);
+    const double ratio = w.ratio();
+    rows.push_back({"  " + w.name, w.error.empty() ? format_number(ratio, 3) : "error: " + w.error, "<= 1.15",
+                    std::to_string(w.sent) + " bytes for " + std::to_string(w.visible) + " visible",
+                    ratio > 0 && ratio <= 1.15});
+  }
 }
 
 void add_session_rows(std::vector<TableRow>& rows, const std::vector<SessionFigures>& runs) {
@@ -102,9 +121,9 @@ void add_session_rows(std::vector<TableRow>& rows, const std::vector<SessionFigu
   // One scheduler tick of slack: a wake-up to read /proc is not the program's.
   rows.push_back({"CPU while waiting for input", format_number(waiting * 100, 4) + " %", "0 (< 0.01 %)",
                   "wall time", waiting < 0.0001});
-  rows.push_back({"terminal bytes per visible byte", format_number(ratio, 3), "<= 1.25",
+  rows.push_back({"terminal bytes per visible byte, live", format_number(ratio, 3), "<= 1.15",
                   "bytes left without escapes (" + format_number(feeds, 0) + " line feeds)",
-                  ratio > 0 && ratio <= 1.25});
+                  ratio > 0 && ratio <= 1.15});
   rows.push_back({"peak resident memory (wait4 ru_maxrss)", format_number(maxrss / 1024, 2) + " MiB",
                   "< 4 MiB", "", maxrss > 0 && maxrss < 4096});
   rows.push_back({"  VmHWM just before the end", format_number(peak / 1024, 2) + " MiB", "", "", true});
@@ -128,6 +147,8 @@ bool parse_options(int argc, char** argv, Options& o) {
       o.rtconf_path = argv[++i];
     } else if (a == "--save-output" && i + 1 < argc) {
       o.save_output = argv[++i];
+    } else if (a == "--save-workloads" && i + 1 < argc) {
+      o.save_workloads = argv[++i];
     } else if (a == "--sessions" && i + 1 < argc) {
       o.sessions = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--chat-lines" && i + 1 < argc) {
@@ -135,7 +156,7 @@ bool parse_options(int argc, char** argv, Options& o) {
     } else {
       std::fprintf(stderr,
                    "usage: rtconf-bench-report [--smoke] [--rtconf PATH] [--sessions N] [--chat-lines N] "
-                   "[--save-output FILE]\n");
+                   "[--save-output FILE] [--save-workloads DIR]\n");
       return false;
     }
   }
@@ -166,13 +187,6 @@ std::string missing_case(const std::map<std::string, MicroResult>& m) {
   return {};
 }
 
-void save_output(const std::string& path, const std::string& output) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr || std::fwrite(output.data(), 1, output.size(), f) != output.size())
-    std::fprintf(stderr, "rtconf-bench-report: cannot write %s\n", path.c_str());
-  if (f != nullptr) std::fclose(f);
-}
-
 int run(const Options& o) {
   std::vector<TableRow> rows;
   std::fprintf(stderr, "micro-benchmarks...\n");
@@ -182,6 +196,7 @@ int run(const Options& o) {
     return 1;
   }
   add_micro_rows(rows, micro);
+  add_workload_rows(rows, o.save_workloads);
   if (o.rtconf_path.empty()) {
     print_table(rows, std::thread::hardware_concurrency(), "no rtconf binary: pty figures skipped", !o.smoke);
     return 0;

@@ -44,10 +44,10 @@ std::size_t previous_boundary(const Text& line, std::size_t pos) {
   return previous;
 }
 
-// Redraws the line from where the input began: blanks over what was shown
-// before, then the line. The model changes first and is shown once, so the
-// terminal sees only the cells that really changed.
-void redraw_line(LineEditor& ed) {
+// Draws the line into the model from where the input began: blanks over
+// what was shown before, then the line. The model changes first and is shown
+// once, so the terminal sees only the cells that really changed.
+void draw_line(LineEditor& ed) {
   Console& console = ed.console;
   const int row = current_start_row(ed);
   assert(row >= 1);
@@ -60,13 +60,16 @@ void redraw_line(LineEditor& ed) {
   console.column = ed.start_column;
   console_put_text(console, ed.line);
   ed.shown_end = end_index(console) + static_cast<long>(scrolled_since(ed)) * screen_columns;
-  console_present(console);
+}
+
+void redraw_line(LineEditor& ed) {
+  draw_line(ed);
+  console_present(ed.console);
 }
 
 // Puts the cursor on the character at the editing position, following the
 // rules of writing text (a two-byte character never starts in column 80).
 void locate_editing_position(LineEditor& ed) {
-  if (ed.pos == ed.line.size()) return;  // the cursor already stands after the line
   int row = current_start_row(ed);
   int column = ed.start_column;
   auto step = [&](int width) {
@@ -84,10 +87,14 @@ void locate_editing_position(LineEditor& ed) {
   console_locate(ed.console, row, column);
 }
 
-// Redraws the line and puts the cursor back at the editing position.
+// Redraws the line and puts the cursor back at the editing position, shown
+// at once: the cursor shown first after the line would be a wasted move.
 void redraw_with_cursor(LineEditor& ed) {
-  redraw_line(ed);
-  locate_editing_position(ed);
+  draw_line(ed);
+  if (ed.pos == ed.line.size())
+    console_present(ed.console);  // the cursor already stands after the line
+  else
+    locate_editing_position(ed);
 }
 
 Text key_text(Key key) {

@@ -3,50 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "terminal/cursor_moves.h"
+
 namespace rtconf {
 
 namespace {
-
-void append_number(std::string& out, int n) { out += std::to_string(n); }
 
 void set_underline(Renderer& r, bool on) {
   if (r.underline == on) return;
   r.out += on ? "\x1b[4m" : "\x1b[m";  // underline is the only attribute we set
   r.underline = on;
-}
-
-// Writes a move only when the cursor is not already there.
-void move_to(Renderer& r, int row, int column) {
-  if (r.cursor_row == row && r.cursor_column == column) return;
-  // One row down in the same column is a line feed: output processing is
-  // off, and above the bottom of the scrolling region it does not scroll.
-  const bool next_row = r.cursor_row + 1 == row && row <= scroll_bottom;
-  if (next_row && r.cursor_column == column) {
-    r.out += '\n';
-    r.cursor_row = row;
-    return;
-  }
-  // The start of this row or the next is a carriage return (and a line
-  // feed): two bytes where an address takes seven, and the one move that
-  // needs no knowledge of the column.
-  if (column == 1 && (r.cursor_row == row || next_row)) {
-    r.out += r.cursor_row == row ? "\r" : "\r\n";
-    r.cursor_row = row;
-    r.cursor_column = 1;
-    return;
-  }
-  r.out += "\x1b[";
-  if (r.cursor_row != row) {
-    append_number(r.out, row);
-    r.out += ';';
-    append_number(r.out, column);
-    r.out += 'H';
-  } else {
-    append_number(r.out, column);
-    r.out += 'G';
-  }
-  r.cursor_row = row;
-  r.cursor_column = column;
 }
 
 // With autowrap off the cursor sticks at column 80; terminals differ on
@@ -88,10 +54,11 @@ void write_double(Renderer& r, int column, const Cell& cell) {
     return;
   }
   // The terminal may draw this one column wide: blank both columns, draw it
-  // in the first, and place whatever comes next by absolute column.
-  r.out += "  \x1b[";
-  append_number(r.out, column);
-  r.out += 'G';
+  // in the first, and place whatever comes next by absolute column. Two
+  // blanks that end in column 80 leave the cursor where terminals differ.
+  r.out += "  ";
+  r.cursor_column = column + 2 <= screen_columns ? column + 2 : 0;
+  cursor_move(r, r.cursor_row, column);
   r.out += glyph.text();
   r.cursor_column = 0;
 }
@@ -99,17 +66,18 @@ void write_double(Renderer& r, int column, const Cell& cell) {
 // Writes the character that starts at `column` (`second`: its right half).
 void write_unit(Renderer& r, int row, int column, const ShownCell& first, const ShownCell& second) {
   set_underline(r, first.underline);
-  move_to(r, row, column);
+  cursor_move(r, row, column);
+  // The copy changes first: a move that writes cells again to get past
+  // this one must find it as it will be.
   ShownRow& shown = r.shown[row - 1];
+  shown[column - 1] = first;
   if (first.cell.kind == CellKind::lead_half) {
-    write_double(r, column, first.cell);
-    shown[column - 1] = first;
     shown[column] = second;
+    write_double(r, column, first.cell);
     return;
   }
   r.out += single_glyph(r.glyphs, first.cell.lead).text();
   advance(r, 1);
-  shown[column - 1] = first;
 }
 
 // Writes what differs in columns first..last, widened to whole characters.
@@ -141,7 +109,7 @@ bool rule_differs(const Renderer& r, const Console& console, int row) {
 void scroll(Renderer& r, int times) {
   times = std::min(times, scroll_bottom);
   set_underline(r, false);
-  move_to(r, scroll_bottom, 1);
+  cursor_move(r, scroll_bottom, 1);
   r.out.append(static_cast<std::size_t>(times), '\n');
   auto first = r.shown.begin();
   std::rotate(first, first + times, first + scroll_bottom);
@@ -154,13 +122,12 @@ void clear(Renderer& r) {
   forget_screen(r);
 }
 
-// A move draws nothing, so the underline may stay on while the cursor rests
-// on a ruled row: turning it off after every character typed there tripled
-// the bytes of the row.
+// A move draws nothing, so the attribute stays as the last cell left it:
+// every write sets its own, and turning the underline off and on around each
+// rest of the cursor cost seven bytes a scroll, or a character typed.
 void place_cursor(Renderer& r, const Console& console) {
-  set_underline(r, r.underline && console.ruled_rows[console.row - 1]);
   // A waiting cursor stays in column 80 until the next character moves it on.
-  move_to(r, console.row, console_wrap_pending(console) ? screen_columns : console.column);
+  cursor_move(r, console.row, console_wrap_pending(console) ? screen_columns : console.column);
 }
 
 }  // namespace

@@ -163,6 +163,19 @@ TEST_F(LineInputTest, TheCursorFollowsTheEditingPosition) {
   EXPECT_EQ(console.column, 3);
 }
 
+// The terminal sees each key once: a cursor shown after the line and then
+// moved back to the editing position would be a wasted move every key.
+TEST_F(LineInputTest, EachKeyIsShownOnce) {
+  platform.type_text("abc");
+  platform.type_control(left);
+  platform.type_control(left);
+  platform.type_text("X");
+  const long long before = platform.presents;
+  EXPECT_THROW(read(), ProgramEnded);
+  const long long prompt_and_keys = 1 + 6;
+  EXPECT_EQ(platform.presents - before, prompt_and_keys);
+}
+
 TEST_F(LineInputTest, ADoubleByteCharacterNeverStartsInColumn80OfTheEcho) {
   platform.type_text(std::string(79, 'a'));
   platform.type_text("会"_sj);

@@ -1,9 +1,11 @@
 #pragma once
 // A tiny terminal for tests: it understands just the sequences the renderer
-// sends (cursor moves, underline, clear, scrolling region, line feed) and
+// sends (cursor moves, underline, clear, scrolling region, line feed,
+// carriage return, backspace) and
 // draws characters with the widths a real terminal would, so a test can check
 // what the screen ends up showing rather than the exact bytes.
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -75,6 +77,14 @@ struct MiniTerminal {
       row = at(0, 1), column = at(1, 1);
     } else if (final == 'G') {
       column = at(0, 1);
+    } else if (final == 'A') {  // a margin stops the cursor only from inside the region
+      row = std::max(row >= top ? top : 1, row - at(0, 1));
+    } else if (final == 'B') {
+      row = std::min(row <= bottom ? bottom : 25, row + at(0, 1));
+    } else if (final == 'C') {
+      column = std::min(80, column + at(0, 1));
+    } else if (final == 'D') {
+      column = std::max(1, column - at(0, 1));
     } else if (final == 'm') {
       for (int v : p) underline = v == 4 ? true : v == 24 || v == 0 ? false : underline;
     } else if (final == 'J' && body == "2") {
@@ -98,6 +108,8 @@ struct MiniTerminal {
         line_feed(), ++i;
       } else if (b == '\r') {
         column = 1, ++i;
+      } else if (b == '\b') {
+        column = std::max(1, column - 1), ++i;
       } else if (b < 0x20 || b == 0x7F) {
         unknown.push_back("control " + std::to_string(b)), ++i;
       } else {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "screen/sjis_literal.h"
 #include "terminal/mini_terminal.h"
@@ -64,6 +65,17 @@ class RendererTest : public ::testing::Test {
     return bytes;
   }
 
+  // Every row's text with its underlined cells marked.
+  std::vector<std::string> shown_rows() const {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= screen_rows; ++row) {
+      std::string underlined;
+      for (const testing::TermCell& cell : term.cells[row - 1]) underlined += cell.underline ? '_' : ' ';
+      rows.push_back(term.text(row) + "|" + underlined);
+    }
+    return rows;
+  }
+
   void expect_rules_in_place() {
     for (int row = 1; row <= screen_rows; ++row)
       for (const testing::TermCell& cell : term.cells[row - 1])
@@ -79,7 +91,7 @@ TEST_F(RendererTest, TypingAfterALocateMovesTheCursorOnce) {
   set_up_screen();
   console_locate(console, 5, 10);
   for (const char* c : {"a", "b", "c"}) console_write(console, c);
-  EXPECT_EQ(take(), "\x1b[5;10Habc");
+  EXPECT_EQ(take(), "\x1b[5;10H\x1b[mabc");  // the rules left the underline on
 }
 
 TEST_F(RendererTest, OnlyChangedCellsAreWritten) {
@@ -87,8 +99,49 @@ TEST_F(RendererTest, OnlyChangedCellsAreWritten) {
   write_at(5, 10, "abc");
   take();
   write_at(5, 10, "aXc");
-  EXPECT_EQ(take(), "\x1b[10G\x1b[11GX\x1b[13G");
+  // Back three columns, then "a", "X" and "c" again are the cheapest way.
+  EXPECT_EQ(take().size(), 6u);
   EXPECT_EQ(term.text(5), "         aXc");
+  EXPECT_EQ(term.column, 13);
+}
+
+// Each move the cheapest there is, and the screen left as it was: the
+// cells on the way are written again only where they show the same.
+struct MoveCase {
+  const char* what;
+  int from_row, from_column, to_row, to_column;
+  std::size_t bytes;
+};
+
+TEST_F(RendererTest, EveryMoveTakesTheFewestBytes) {
+  const MoveCase cases[] = {
+      {"over two blanks", 5, 3, 5, 5, 2},
+      {"over ASCII text", 6, 1, 6, 3, 2},
+      {"over kanji: a count is cheaper", 6, 5, 6, 11, 4},
+      {"one back", 6, 9, 6, 8, 1},
+      {"ten back", 7, 20, 7, 10, 5},
+      {"to the start of the next row", 5, 9, 6, 1, 2},
+      {"two rows down", 5, 9, 7, 9, 2},
+      {"three rows up", 8, 9, 5, 9, 4},
+      {"far away", 2, 70, 20, 30, 8},
+      {"into the ruled row, attribute off: no rewriting", 22, 1, 22, 4, 4},
+      {"past a padded character", 8, 1, 8, 4, 4},
+  };
+  set_up_screen();
+  write_at(6, 1, "ab会議室で"_sj);
+  write_at(8, 1, "○x"_sj);
+  take();
+  for (const MoveCase& m : cases) {
+    SCOPED_TRACE(m.what);
+    console_locate(console, m.from_row, m.from_column);
+    take();
+    const std::vector<std::string> before = shown_rows();
+    console_locate(console, m.to_row, m.to_column);
+    EXPECT_EQ(take().size(), m.bytes);
+    EXPECT_EQ(term.row, m.to_row);
+    EXPECT_EQ(term.column, m.to_column);
+    EXPECT_EQ(shown_rows(), before);
+  }
 }
 
 TEST_F(RendererTest, RuledRowsAreUnderlined) {
@@ -111,7 +164,7 @@ TEST_F(RendererTest, AScrollMovesTheTextAndPutsTheRulesBack) {
   console_write_line(console, "");
   const int scrolls_before = term.scrolls;
   const std::string bytes = take();
-  EXPECT_EQ(bytes.substr(0, 1), "\n");  // one line feed at the bottom of the region, no redraw
+  EXPECT_EQ(bytes.substr(0, 4), "\x1b[m\n");  // one line feed at the bottom of the region, no redraw
   EXPECT_EQ(term.scrolls - scrolls_before, 1);
   EXPECT_EQ(bytes.find("row21"), std::string::npos);
   EXPECT_EQ(term.text(20), "row21");
@@ -140,10 +193,12 @@ TEST_F(RendererTest, ControlBytesInCellsNeverReachTheTerminal) {
 TEST_F(RendererTest, AmbiguousWidthCharactersArePaddedAndTheNextIsPlacedByColumn) {
   set_up_screen();
   write_at(5, 1, "○"_sj);
-  EXPECT_EQ(take(), "\x1b[5;1H  \x1b[1G○\x1b[3G");
+  EXPECT_NE(take().find("  "), std::string::npos);  // both columns blanked first
+  EXPECT_EQ(term.column, 3);
   console_write(console, "A");
   take();
   EXPECT_EQ(term.text(5), "○ A");
+  EXPECT_EQ(term.cells[4][2].glyph, "A");
 }
 
 TEST_F(RendererTest, LayoutHoldsWhenTheTerminalDrawsAmbiguousWide) {
@@ -158,7 +213,7 @@ TEST_F(RendererTest, LayoutHoldsWhenTheTerminalDrawsAmbiguousWide) {
 TEST_F(RendererTest, WideCharactersNeedNoPadding) {
   set_up_screen();
   write_at(5, 1, "会議"_sj);
-  EXPECT_EQ(take(), "\x1b[5;1H会議");
+  EXPECT_EQ(take(), "\x1b[5H\x1b[m会議");
 }
 
 TEST_F(RendererTest, AWaitingCursorStaysInColumn80) {

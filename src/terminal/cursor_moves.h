@@ -1,0 +1,17 @@
+#pragma once
+// SPDX-License-Identifier: MIT
+// The cheapest way to move the terminal's cursor, in bytes.
+
+#include "terminal/renderer.h"
+
+namespace rtconf {
+
+// Appends the fewest bytes that bring the cursor from where the renderer
+// knows it to be to `row`, `column`, and records it there. The choice is
+// among a full address, a column address, relative moves with and without
+// a count, carriage return, line feed, backspace, and writing again the
+// cells on the way that already show what they would show (in the current
+// attribute). A part of the position that is not known is reached absolutely.
+void cursor_move(Renderer& renderer, int row, int column);
+
+}  // namespace rtconf

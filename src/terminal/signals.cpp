@@ -54,12 +54,17 @@ void on_terminate() {
   std::abort();
 }
 
-// Every signal whose default action ends the process and that only comes
-// from outside: the fixed ones and the real-time range.
+// Every signal from outside whose default action ends the process: the
+// fixed ones and the real-time range.
 template <typename Each>
-void for_each_polite(Each each) {
+void for_each_ending(Each each) {
   for (int s : termination_signals) each(s);
   for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) each(s);
+}
+
+template <typename Each>
+void for_each_polite(Each each) {
+  for_each_ending(each);
   for (int s : job_signals) each(s);
 }
 
@@ -124,8 +129,7 @@ void signals_install(TerminalSession& session) {
   active_session.store(&session);
   signal(SIGPIPE, SIG_IGN);
   block_polite_signals();
-  for (int s : termination_signals) install(s, on_termination, 0);
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) install(s, on_termination, 0);
+  for_each_ending([](int s) { install(s, on_termination, 0); });
   install(SIGWINCH, on_resize, SA_RESTART);
   install(SIGCONT, on_continue, SA_RESTART);
   install(SIGTSTP, on_stop, SA_RESTART);

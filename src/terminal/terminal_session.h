@@ -32,7 +32,7 @@ enum class SessionStep {
   raw_mode,          // our modes set
   screen_set_up,     // attributes, autowrap, scrolling region, screen cleared
 };
-inline constexpr int session_step_count = 5;
+inline constexpr int session_step_count = static_cast<int>(SessionStep::screen_set_up) + 1;
 
 struct TerminalSession {
   int in_fd = 0;

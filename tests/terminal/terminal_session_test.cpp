@@ -112,11 +112,23 @@ TEST_P(EndingSignalTest, RestoresTheTerminalThenEndsByTheSignal) {
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
                          ::testing::Values(SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
                                            SIGPWR, SIGSYS, SIGTRAP, SIGSTKFLT, SIGIO, SIGRTMIN, SIGRTMAX,
-                                           SIGTERM, SIGHUP, SIGINT, SIGQUIT),
+                                           SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGILL, SIGFPE,
+                                           SIGABRT),
                          [](const ::testing::TestParamInfo<int>& info) {
                            const char* name = sigabbrev_np(info.param);
                            return name ? std::string(name) : "RT" + std::to_string(info.param);
                          });
+
+TEST_F(TerminalSessionTest, AnUncaughtFailureRestoresTheTerminalBeforeTheAbort) {
+  child = testing::child_start(pty, Seat::session_leader, [] {
+    return run_terminal_session([](Platform&) -> ProgramEnded { std::terminate(); });
+  });
+  const int status = finish(false);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGABRT);
+  EXPECT_EQ(output, std::string(terminal_setup) + std::string(terminal_restore_sequence));
+  EXPECT_TRUE(same_modes(testing::pty_modes(pty), cooked));
+}
 
 struct StopCase {
   const char* name;

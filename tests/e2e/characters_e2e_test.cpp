@@ -18,7 +18,7 @@ constexpr std::string_view odd_line = "※注意：αβγ│─┼○end";
 int cursor_column(TmuxSession& pane) { return std::stoi("0" + pane.pane_format("#{cursor_x}")) + 1; }
 
 TEST_F(CharactersE2e, AmbiguousWidthCharactersKeepEveryLaterColumnInPlace) {
-  TmuxSession pane;
+  TmuxSession pane(fast_launch());
   ASSERT_TRUE(pane.wait_for_text(handle_prompt, quick_bound));
   pane.type(odd_handle);
   const std::string typed = as_shown(std::string(handle_prompt) + std::string(odd_handle));
@@ -43,7 +43,7 @@ TEST_F(CharactersE2e, AmbiguousWidthCharactersKeepEveryLaterColumnInPlace) {
 }
 
 TEST_F(CharactersE2e, ACharacterCodePage932CannotHoldIsRefusedWithABeep) {
-  TmuxSession pane;
+  TmuxSession pane(fast_launch());
   ASSERT_TRUE(pane.wait_for_text(handle_prompt, quick_bound));
   pane.type("あ");
   const std::string prompt = as_shown(handle_prompt);
@@ -70,7 +70,10 @@ TEST_F(CharactersE2e, ACharacterCodePage932CannotHoldIsRefusedWithABeep) {
 }
 
 TEST_F(CharactersE2e, ALargerTerminalShowsTheSame80x25Screen) {
-  TmuxSession pane(Launch{"", 100, 30});
+  Launch launch = fast_launch();
+  launch.columns = 100;
+  launch.rows = 30;
+  TmuxSession pane(launch);
   ASSERT_TRUE(pane.wait_for_text(handle_prompt, quick_bound));
   EXPECT_EQ(pane.row(23), as_shown(handle_prompt));
   ASSERT_TRUE(sign_on(pane, "ゆうき"));

@@ -25,7 +25,7 @@ int signed_on_count(TmuxSession& pane) {
 }
 
 TEST_F(ConferenceE2e, AChatLineOpensTheConferenceAndTheTranscriptScrollsUnderTheInputRow) {
-  TmuxSession pane;
+  TmuxSession pane(fast_launch());
   ASSERT_TRUE(sign_on(pane, "ゆうき"));
   pane.type_line("こんばんは");
   pane.type_line("今週の話、見た？");
@@ -106,7 +106,7 @@ class CommandE2e : public E2eTestWithParam<CommandCase> {};
 
 TEST_P(CommandE2e, ShowsItsLines) {
   const CommandCase& command = GetParam();
-  TmuxSession pane;
+  TmuxSession pane(fast_launch());
   ASSERT_TRUE(sign_on(pane, "ゆうき"));
   const int count = signed_on_count(pane);
   ASSERT_GE(count, 3);

@@ -49,6 +49,7 @@ TEST_F(CpuE2e, WaitingForALineUsesNoCpu) {
   EXPECT_TRUE(pane.program_running());
 }
 
+// The one test of the crowd at its real pace, which it measures.
 TEST_F(CpuE2e, TypingOutUsesUnderOnePercent) {
   TmuxSession pane;
   ASSERT_TRUE(sign_on(pane, "ゆうき"));

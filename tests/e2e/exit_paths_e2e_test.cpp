@@ -146,7 +146,9 @@ TEST_P(ExitPathE2e, HandsTheTerminalBack) {
   if (path.way == Way::time_out)
     GTEST_SKIP() << "the conference closes fifteen real minutes after it opens; that way out is run on the "
                     "virtual clock instead (the soak test restarts after every time-out)";
-  Launch launch;
+  // The way out must come while the crowd types in the typing stages.
+  const bool typing = path.stage == Stage::sign_on_typing || path.stage == Stage::crowd_typing;
+  Launch launch = typing ? Launch{} : fast_launch();
   launch.input_from_second_window = path.way == Way::input_closed;
   launch.job_control = path.way == Way::stop_then_terminate;
   launch.session_leader = path.way == Way::hangup_as_leader;

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 using ResizeE2e = E2eTest;
 
 TEST_F(ResizeE2e, ShrinkingAndGrowingBackRepaintsTheScreenFromTheModel) {
-  TmuxSession pane;
+  TmuxSession pane(fast_launch());
   ASSERT_TRUE(sign_on(pane, "ゆうき"));
   pane.type("途中まで");  // a line half typed stays in the model too
   ASSERT_TRUE(pane.wait_for([&] { return pane.row(23) == "途中まで"; }, quick_bound));

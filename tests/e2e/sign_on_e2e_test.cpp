@@ -11,7 +11,7 @@ namespace {
 using SignOnE2e = E2eTest;
 
 TEST_F(SignOnE2e, ShowsThePromptThenTheBannerStatusAndOneRefusal) {
-  TmuxSession pane;
+  TmuxSession pane(fast_launch());
   ASSERT_TRUE(pane.wait_for_text(handle_prompt, quick_bound));
   EXPECT_EQ(pane.row(23), as_shown(handle_prompt));
   // The cursor waits right after the prompt: 36 Shift-JIS columns.
@@ -60,7 +60,7 @@ TEST_F(SignOnE2e, ShowsThePromptThenTheBannerStatusAndOneRefusal) {
 }
 
 TEST_F(SignOnE2e, AnEmptyHandleIsAskedForAgainInPlace) {
-  TmuxSession pane;
+  TmuxSession pane(fast_launch());
   ASSERT_TRUE(pane.wait_for_text(handle_prompt, quick_bound));
   pane.press("Enter");
   pane.type("x");

@@ -39,7 +39,17 @@ struct Launch {
   // Make it the leader of a session of its own on the pane's terminal, so
   // that a hang-up reaches it as SIGHUP.
   bool session_leader = false;
+  // Options for rtconf itself (" --speed 16").
+  std::string arguments = {};
 };
+
+// The crowd at its fastest, for tests that wait on its typing rather than
+// watch it: the suite is done in a fraction of the time.
+inline Launch fast_launch() {
+  Launch launch;
+  launch.arguments = " --speed 16";
+  return launch;
+}
 
 class TmuxSession {
  public:

@@ -3,6 +3,7 @@
 // screen in place, say nothing more, and be gone within a second.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -146,6 +147,10 @@ TEST_P(ExitPathE2e, HandsTheTerminalBack) {
   if (path.way == Way::time_out)
     GTEST_SKIP() << "the conference closes fifteen real minutes after it opens; that way out is run on the "
                     "virtual clock instead (the soak test restarts after every time-out)";
+  // setsid -c takes the pane's terminal from the wrapper's session, which
+  // only root may do.
+  if (path.way == Way::hangup_as_leader && geteuid() != 0)
+    GTEST_SKIP() << "making the program lead the pane's session needs root";
   // The way out must come while the crowd types in the typing stages.
   const bool typing = path.stage == Stage::sign_on_typing || path.stage == Stage::crowd_typing;
   Launch launch = typing ? Launch{} : fast_launch();

@@ -119,6 +119,9 @@ TmuxSession::~TmuxSession() {
 // it, to live on and record the status of a hung-up program), then prints
 // the marker and reads the terminal until it goes away. The shell's own
 // report of a signal ("Terminated") goes nowhere: it is not the program's.
+// With job control the program is a job of its own (set -m); each time it
+// stops, the wrapper notes the modes, waits for the resume file, clears the
+// screen as a shell's output would, and brings it back with fg.
 void TmuxSession::write_wrapper(const Launch& launch, const std::string& input_tty) const {
   std::string redirections = launch.redirections;
   if (!input_tty.empty()) redirections += " < " + shell_quote(input_tty);

@@ -24,7 +24,7 @@ void check_key(const rtconf::KeyEvent& e) {
   if (e.key.is_control())
     check(e.key.lead != 0x1B);
   else
-    check(rtconf::is_sjis_character(e.key));
+    check(rtconf::is_sjis_character(e.key.lead, e.key.trail));
 }
 
 void check_line(const std::string& line) {
@@ -36,7 +36,7 @@ void check_line(const std::string& line) {
       check(i + 1 < line.size());
       key.trail = static_cast<std::uint8_t>(line[i + 1]);
     }
-    check(rtconf::is_sjis_character(key));
+    check(rtconf::is_sjis_character(key.lead, key.trail));
     i += key.is_double() ? 2 : 1;
   }
 }

@@ -18,7 +18,8 @@ struct LineEditor {
   int start_row = 0;  // where the input began, as of start_scrolls
   int start_column = 0;
   long start_scrolls = 0;
-  long shown_end = 0;  // cell index just past what the last redraw covered
+  long shown_end = 0;      // cell index just past what the last redraw covered
+  bool bell_owed = false;  // a key of this burst was refused: one beep when it is shown
 };
 
 int scrolled_since(const LineEditor& ed) {
@@ -87,9 +88,15 @@ void locate_editing_position(LineEditor& ed) {
   console_locate(ed.console, row, column);
 }
 
+void ring_owed_bell(LineEditor& ed) {
+  if (ed.bell_owed) ed.console.platform->beep();
+  ed.bell_owed = false;
+}
+
 // Redraws the line and puts the cursor back at the editing position, shown
 // at once: the cursor shown first after the line would be a wasted move.
 void redraw_with_cursor(LineEditor& ed) {
+  ring_owed_bell(ed);
   draw_line(ed);
   if (ed.pos == ed.line.size())
     console_present(ed.console);  // the cursor already stands after the line
@@ -220,6 +227,7 @@ bool ends_insert_mode(std::uint8_t code) {
 }
 
 [[noreturn]] void break_input(LineEditor& ed) {
+  ring_owed_bell(ed);
   ed.pos = ed.line.size();
   redraw_line(ed);
   console_break(ed.console);
@@ -252,11 +260,12 @@ Text console_read_line(Console& console, std::string_view prompt) {
       }
       if (key.lead == keys::break_key) break_input(ed);
       if (ends_insert_mode(key.lead)) ed.insert = false;
-      if (!edit(ed, key.lead)) console.platform->beep();
+      if (!edit(ed, key.lead)) ed.bell_owed = true;
     } else if (!is_sjis_character(key.lead, key.trail) || !type_chars(ed, key_text(key), 1)) {
-      console.platform->beep();
+      ed.bell_owed = true;
     }
-    redraw_with_cursor(ed);
+    // A paste is one burst: drawn, and any refusal in it rung, once at its end.
+    if (!console.platform->key_waiting()) redraw_with_cursor(ed);
   }
 }
 

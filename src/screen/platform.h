@@ -50,6 +50,9 @@ class Platform {
 
   // The next key; false when no more input will ever come.
   virtual bool read_key(Key& key) = 0;
+  // Another key is already at hand (typed ahead, pasted), so the line input
+  // shows the line once for the whole burst.
+  virtual bool key_waiting() { return false; }
   // Drops keys typed ahead (the break sequence does this).
   virtual void discard_typeahead() = 0;
   virtual ClockReading read_clock() = 0;

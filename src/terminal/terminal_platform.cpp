@@ -66,23 +66,41 @@ void TerminalPlatform::start() {
 
 bool TerminalPlatform::read_key(Key& key) {
   for (;;) {
-    while (!typeahead_.empty()) {
+    // Keys behind the queue may hold the break key, and a signal acts now.
+    poll_input();
+    settle_escape();
+    if (take_break_key()) {
+      key = control_key(keys::break_key);
+      return true;
+    }
+    if (!typeahead_.empty()) {
       const KeyEvent event = typeahead_.front();
       typeahead_.pop_front();
-      if (!event.refused) {
-        key = event.key;
-        return true;
+      if (typeahead_.empty()) overflowing_ = false;
+      if (event.refused) {
+        beep();
+        continue;
       }
-      beep();
+      if (typeahead_.empty()) ring_owed_bell();  // the burst is over
+      key = event.key;
+      return true;
     }
     if (input_ended_) return false;
+    ring_owed_bell();
     wait_for_input(escape_deadline());
     settle_escape();
   }
 }
 
+bool TerminalPlatform::key_waiting() {
+  if (typeahead_.empty() && !break_typed_) poll_input();
+  return !typeahead_.empty() || break_typed_;
+}
+
 void TerminalPlatform::discard_typeahead() {
   typeahead_.clear();
+  break_typed_ = false;
+  overflowing_ = false;
   decoder_reset(decoder_);
   if (!input_ended_) tcflush(in_fd_, TCIFLUSH);
 }
@@ -124,9 +142,14 @@ bool TerminalPlatform::wait_clock_tick() {
   }
 }
 
+// Beeps that come together (refused keys of one paste) ring once: the bell
+// goes out with the next output, or before the program next waits.
 void TerminalPlatform::beep() {
-  if (settings_.quiet) return;
-  if (!output_lost_ && !write_all(out_fd_, "\a")) output_lost_ = true;
+  if (!settings_.quiet) bell_owed_ = true;
+}
+
+void TerminalPlatform::ring_owed_bell() {
+  if (bell_owed_) flush();
 }
 
 void TerminalPlatform::present(const Console& console) {
@@ -138,13 +161,23 @@ void TerminalPlatform::present(const Console& console) {
 
 void TerminalPlatform::record_line(std::string_view line) { log_write_line(log_, line); }
 
+// Reads what has come already and acts on pending signals, without waiting.
+void TerminalPlatform::poll_input() {
+  const timespec no_wait{};
+  if (!input_ended_) wait_for_input_within(&no_wait);
+}
+
 // Waits until input comes, a signal arrives, or the deadline passes (never
 // with no deadline); reads what came. False when the deadline passed.
 bool TerminalPlatform::wait_for_input(std::optional<Clock::time_point> deadline) {
+  if (!deadline) return wait_for_input_within(nullptr);
+  const timespec timeout = to_timespec(*deadline - now_());
+  return wait_for_input_within(&timeout);
+}
+
+bool TerminalPlatform::wait_for_input_within(const timespec* timeout) {
   pollfd pfd{input_ended_ ? -1 : in_fd_, POLLIN, 0};
-  timespec timeout{};
-  if (deadline) timeout = to_timespec(*deadline - now_());
-  const int ready = ppoll(&pfd, 1, deadline ? &timeout : nullptr, signals_wait_mask());
+  const int ready = ppoll(&pfd, 1, timeout, signals_wait_mask());
   if (ready < 0 && errno != EINTR) end_input();  // cannot wait on this input: never spin on it
   if (ready > 0 && (pfd.revents & POLLIN)) {
     read_input();
@@ -156,7 +189,7 @@ bool TerminalPlatform::wait_for_input(std::optional<Clock::time_point> deadline)
 }
 
 void TerminalPlatform::read_input() {
-  std::array<std::uint8_t, 256> buffer;
+  std::array<std::uint8_t, 4096> buffer;
   const ssize_t n = read(in_fd_, buffer.data(), buffer.size());
   if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
     end_input();
@@ -183,21 +216,28 @@ void TerminalPlatform::let_signals_in(std::chrono::nanoseconds wait) {
   ppoll(nullptr, 0, &timeout, signals_wait_mask());
 }
 
+// The break key is never dropped and is found without a search; any other
+// key past the limit is dropped, with one beep for the flood.
 void TerminalPlatform::enqueue(const KeyEvents& events) {
+  const KeyEvent break_key{false, control_key(keys::break_key)};
   for (const KeyEvent& e : events) {
-    if (e == suspend_key && session_.job_control)
+    if (e == suspend_key && session_.job_control) {
       suspend_typed_ = true;
-    else
+    } else if (e == break_key) {
+      break_typed_ = true;
+    } else if (typeahead_.size() < typeahead_limit) {
       typeahead_.push_back(e);
+    } else if (!overflowing_) {
+      overflowing_ = true;
+      beep();
+    }
   }
 }
 
 // The break key acts at once, even among keys typed ahead for the next line.
 bool TerminalPlatform::take_break_key() {
-  const KeyEvent break_key{false, control_key(keys::break_key)};
-  auto it = std::find(typeahead_.begin(), typeahead_.end(), break_key);
-  if (it == typeahead_.end()) return false;
-  typeahead_.erase(it);
+  if (!break_typed_) return false;
+  break_typed_ = false;
   return true;
 }
 
@@ -210,6 +250,7 @@ bool TerminalPlatform::sleep_until(Clock::time_point deadline) {
   for (;;) {
     if (take_break_key()) return true;
     if (now_() >= deadline) return false;
+    ring_owed_bell();
     wait_for_input(std::min(deadline, escape_deadline().value_or(deadline)));
     settle_escape();
   }
@@ -280,6 +321,8 @@ void TerminalPlatform::show_whole_screen() {
 }
 
 void TerminalPlatform::flush() {
+  if (bell_owed_) renderer_.out.insert(0, 1, '\a');
+  bell_owed_ = false;
   if (!output_lost_ && !write_all(out_fd_, renderer_.out)) output_lost_ = true;
   renderer_.out.clear();
 }

@@ -2,6 +2,8 @@
 // The platform of the real program: the keyboard and screen of the terminal
 // on standard input and output, the system clock, sleeps.
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -25,6 +27,11 @@ constexpr auto pause_unit = std::chrono::microseconds(180);
 // How long a lone ESC waits for the rest of an escape sequence.
 constexpr auto escape_timeout = std::chrono::milliseconds(100);
 
+// Keys held typed ahead, as a keyboard buffer holds them: a few lines' worth.
+// Past it keys are dropped with one beep, so a huge paste costs neither
+// memory nor time.
+constexpr std::size_t typeahead_limit = 1024;
+
 class TerminalPlatform final : public Platform {
  public:
   using Clock = std::chrono::steady_clock;
@@ -40,6 +47,7 @@ class TerminalPlatform final : public Platform {
   bool log_failed() const { return log_.failed; }
 
   bool read_key(Key& key) override;
+  bool key_waiting() override;
   void discard_typeahead() override;
   ClockReading read_clock() override;
   bool pause(int units) override;
@@ -50,6 +58,9 @@ class TerminalPlatform final : public Platform {
 
  private:
   bool wait_for_input(std::optional<Clock::time_point> deadline);
+  bool wait_for_input_within(const timespec* timeout);
+  void poll_input();
+  void ring_owed_bell();
   void read_input();
   void end_input();
   void enqueue(const KeyEvents& events);
@@ -74,7 +85,10 @@ class TerminalPlatform final : public Platform {
   TranscriptLog log_;
   KeyDecoder decoder_;
   Renderer renderer_;
-  std::deque<KeyEvent> typeahead_;    // keys read but not yet asked for
+  std::deque<KeyEvent> typeahead_;    // keys read but not yet asked for, at most typeahead_limit
+  bool break_typed_ = false;          // the break key came: it acts before the keys typed ahead
+  bool overflowing_ = false;          // keys were dropped since the queue last ran empty
+  bool bell_owed_ = false;            // a beep to send with the next output or before the next wait
   Clock::time_point last_input_{};    // when the last bytes came, to time out a lone ESC
   bool input_ended_ = false;          // standard input closed: nothing more will come
   bool suspend_typed_ = false;        // Ctrl+Z came: stop as SIGTSTP would

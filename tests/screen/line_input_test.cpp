@@ -127,6 +127,27 @@ TEST_F(LineInputTest, ATabThatWouldPassTheLimitChangesNothing) {
   EXPECT_EQ(platform.beeps, 1);
 }
 
+// A paste arrives as one burst of keys: the keys the full line refuses ring
+// once, and the line is drawn once, when the burst is over.
+TEST_F(LineInputTest, APasteIsDrawnOnceAndItsRefusalsRingOnce) {
+  platform.bursts = true;
+  platform.type_text(std::string(300, 'a'));
+  platform.advance(100);  // the burst ends here
+  platform.type_text("\x01\x01");
+  platform.type_control(enter);
+  EXPECT_EQ(read(), std::string(255, 'a'));
+  EXPECT_EQ(platform.beeps, 2);
+  EXPECT_LE(platform.presents, 6);  // two bursts and the Enter
+}
+
+TEST_F(LineInputTest, KeysTypedOneByOneAreEachShownAndRefused) {
+  platform.type_text(std::string(257, 'a'));
+  platform.type_control(enter);
+  EXPECT_EQ(read(), std::string(255, 'a'));
+  EXPECT_EQ(platform.beeps, 2);
+  EXPECT_GE(platform.presents, 257);
+}
+
 TEST_F(LineInputTest, EchoWrapsOntoRow24AndScrollsWhenItPassesRow24) {
   platform.type_text(std::string(80, 'a') + std::string(80, 'b'));
   platform.type_text("c");

@@ -27,6 +27,8 @@ class VirtualPlatform final : public Platform {
   long long presents = 0;
   // When set, the finished transcript lines are kept there, as a log keeps them.
   std::vector<std::string>* recorded = nullptr;
+  // Scripted keys come as one burst (a paste) rather than one at a time.
+  bool bursts = false;
 
   void type_key(Key key) { script.push_back(ScriptStep{false, key, 0}); }
   void type_control(std::uint8_t code) { type_key(control_key(code)); }
@@ -35,6 +37,7 @@ class VirtualPlatform final : public Platform {
   void advance(long long hundredths) { script.push_back(ScriptStep{true, {}, hundredths}); }
 
   bool read_key(Key& key) override;
+  bool key_waiting() override { return bursts && !script.empty() && !script.front().is_advance; }
   void discard_typeahead() override {}
   ClockReading read_clock() override { return clock; }
   bool pause(int units) override;

@@ -1,0 +1,125 @@
+// The real platform over a pseudo-terminal: what a flood of typed or pasted
+// bytes does to the key queue, the bell and the break key.
+
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "screen/console.h"
+#include "screen/line_input.h"
+#include "terminal/fd_io.h"
+#include "terminal/pty_child.h"
+#include "terminal/raw_mode.h"
+#include "terminal/terminal_platform.h"
+
+namespace rtconf {
+namespace {
+
+using testing::occurrences;
+
+class TypeAheadTest : public ::testing::Test {
+ protected:
+  TypeAheadTest() {
+    session.in_fd = session.out_fd = pty.slave;
+    session.raw = raw_modes(testing::pty_modes(pty));
+    tcsetattr(pty.slave, TCSANOW, &session.raw);
+  }
+  ~TypeAheadTest() override { testing::pty_close(pty); }
+
+  // Bytes typed and not yet read by the program.
+  int unread() const {
+    int n = 0;
+    ioctl(pty.slave, FIONREAD, &n);
+    return n;
+  }
+
+  // Types `bytes` (less than the terminal's 4 KB input buffer) and lets the
+  // platform read them, once they have all come through, without taking a key.
+  void type_and_absorb(TerminalPlatform& platform, const std::string& bytes) {
+    ASSERT_LT(bytes.size(), 4096u);
+    testing::pty_type(pty, bytes);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (unread() < static_cast<int>(bytes.size()) && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::yield();
+    platform.key_waiting();  // one read takes them all
+    ASSERT_EQ(unread(), 0);
+  }
+
+  testing::Pty pty = testing::pty_open();
+  TerminalSession session;
+};
+
+TEST_F(TypeAheadTest, KeysPastTheBoundAreDroppedWithOneBell) {
+  TerminalPlatform platform(session);
+  type_and_absorb(platform, std::string(3 * typeahead_limit, 'a'));
+  std::size_t keys = 0;
+  Key key;
+  while (platform.key_waiting() && platform.read_key(key)) ++keys;
+  EXPECT_EQ(keys, typeahead_limit);
+  Console console;
+  platform.present(console);  // an owed bell goes out with the next output
+  EXPECT_EQ(occurrences(testing::read_available(pty), "\a"), 1);
+}
+
+TEST_F(TypeAheadTest, TheBreakKeyActsBehindAFullQueue) {
+  TerminalPlatform platform(session);
+  type_and_absorb(platform, std::string(2 * typeahead_limit, 'a') + "\x03");
+  EXPECT_TRUE(platform.pause(1));
+  EXPECT_FALSE(platform.pause(1));  // taken once
+  Key key;
+  ASSERT_TRUE(platform.read_key(key));
+  EXPECT_EQ(key, (Key{'a', 0}));  // the queue itself is left for the break sequence to discard
+}
+
+TEST_F(TypeAheadTest, TheBreakKeyComesFirstFromTheQueue) {
+  TerminalPlatform platform(session);
+  type_and_absorb(platform, "ab\x03");
+  Key key;
+  ASSERT_TRUE(platform.read_key(key));
+  EXPECT_EQ(key, control_key(keys::break_key));
+}
+
+// A long paste into the input row: the line fills at 255 bytes, the rest is
+// refused with one bell, the line is drawn once for the burst, and the break
+// key typed after it still ends the input.
+TEST_F(TypeAheadTest, APasteIntoTheInputRowRingsOnceAndTheBreakKeyStillActs) {
+  TerminalPlatform platform(session);
+  platform.start();
+  Console console;
+  console.platform = &platform;
+  console_locate(console, 23, 1);
+  std::thread typist([&] { testing::pty_type(pty, std::string(64 * 1024, 'a') + "\x03"); });
+  std::string shown;
+  std::thread screen([&] {
+    // Reads what the program writes; once it asks for a key after the
+    // break, hangs up, which ends that wait too.
+    const std::string prompt = "\xE4\xBD\x95\xE3\x81\x8B";  // 何か
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(pty.master, buffer, sizeof buffer);
+      if (n <= 0) return;
+      shown.append(buffer, static_cast<std::size_t>(n));
+      if (shown.find(prompt) != std::string::npos) break;
+    }
+    close(pty.master);
+    pty.master = -1;
+  });
+  bool broke = false;
+  try {
+    console_read_line(console, "");
+  } catch (const ProgramEnded& end) {
+    broke = end.reason == EndReason::break_key;
+  }
+  screen.join();
+  typist.join();
+  EXPECT_TRUE(broke);
+  EXPECT_LE(occurrences(shown, "\a"), 2);
+  EXPECT_LT(shown.size(), 8000u) << "the line was drawn more than once or twice";
+}
+
+}  // namespace
+}  // namespace rtconf

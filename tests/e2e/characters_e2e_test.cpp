@@ -54,12 +54,15 @@ TEST_F(CharactersE2e, ACharacterCodePage932CannotHoldIsRefusedWithABeep) {
   };
   const auto bells_before = bells();
 
-  pane.type("😀");   // an emoji
+  // One at a time: refusals that come in one burst ring once.
+  pane.type("😀");  // an emoji
+  EXPECT_TRUE(pane.wait_for([&] { return bells() == bells_before + 1; }, quick_bound));
   pane.type("한");  // a hangul syllable
-  pane.type("い");
-  ASSERT_TRUE(pane.wait_for([&] { return pane.row(23) == prompt + "あい"; }, quick_bound)) << pane.row(23);
   EXPECT_TRUE(pane.wait_for([&] { return bells() == bells_before + 2; }, quick_bound))
       << bells() - bells_before << " bells";
+  pane.type("い");
+  ASSERT_TRUE(pane.wait_for([&] { return pane.row(23) == prompt + "あい"; }, quick_bound)) << pane.row(23);
+  EXPECT_EQ(bells(), bells_before + 2);
   EXPECT_EQ(cursor_column(pane), 37 + 4);
 
   // The handle is what was accepted, nothing more.

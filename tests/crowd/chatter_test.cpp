@@ -167,8 +167,9 @@ TEST_F(Turn, PenaltyCallClimbsTheLadderAndWraps) {
   struct Step {
     int level_before;
     std::string call;
+    int level_after;
   };
-  for (const Step& s : {Step{0, "P1"}, Step{3, "P4"}, Step{7, "P8"}, Step{8, "P1"}}) {
+  for (const Step& s : {Step{0, "P1", 1}, Step{3, "P4", 4}, Step{7, "P8", 8}, Step{8, "P1", 1}}) {
     ConferenceFixture f;
     f.c.announce_below = -100;
     f.set_room({1, 2, 5, 10});
@@ -180,7 +181,7 @@ TEST_F(Turn, PenaltyCallClimbsTheLadderAndWraps) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "(1,h5)X11");
     EXPECT_EQ(lines[1], "(1,h10)" + s.call + testing::str("＞h5"_sj));
-    EXPECT_EQ(f.c.roster.penalty_level[5], s.level_before == 8 ? 1 : s.level_before + 1);
+    EXPECT_EQ(f.c.roster.penalty_level[5], s.level_after);
   }
 }
 

@@ -23,7 +23,6 @@ enum class Stage {
 enum class Way {
   leave_command,
   break_command,
-  time_out,
   break_key,
   signal,
   pane_killed,
@@ -134,8 +133,6 @@ Clock::time_point take(TmuxSession& pane, const ExitPath& path, std::size_t& out
     case Way::hangup_as_leader:
       pane.kill_pane();
       return Clock::now();
-    case Way::time_out:
-      break;
   }
   return Clock::now();
 }
@@ -144,9 +141,6 @@ class ExitPathE2e : public E2eTestWithParam<ExitPath> {};
 
 TEST_P(ExitPathE2e, HandsTheTerminalBack) {
   const ExitPath& path = GetParam();
-  if (path.way == Way::time_out)
-    GTEST_SKIP() << "the conference closes fifteen real minutes after it opens; that way out is run on the "
-                    "virtual clock instead (the soak test restarts after every time-out)";
   // setsid -c takes the pane's terminal from the wrapper's session, which
   // only root may do.
   if (path.way == Way::hangup_as_leader && geteuid() != 0)
@@ -198,10 +192,11 @@ TEST_P(ExitPathE2e, HandsTheTerminalBack) {
   EXPECT_EQ(underlined_cells_per_row(pane.screen_with_attributes()).at(24), 0);
 }
 
+// The room closing on time is left to the virtual clock (the soak test ends
+// that way again and again): here it would take fifteen real minutes.
 constexpr ExitPath exit_paths[] = {
     {"LeaveCommand", Stage::in_room, Way::leave_command, 0, 0},
     {"BreakCommand", Stage::in_room, Way::break_command, 0, 0},
-    {"TimeRunningOut", Stage::in_room, Way::time_out, 0, 0},
     {"BreakKeyAtLineInput", Stage::handle_prompt, Way::break_key, 0, 0},
     {"BreakKeyWhileTheCrowdTypes", Stage::crowd_typing, Way::break_key, 0, 0},
     {"SigtermWaiting", Stage::handle_prompt, Way::signal, SIGTERM, 128 + SIGTERM},

@@ -4,6 +4,7 @@
 
 #include "screen/sjis_literal.h"
 #include "sim/virtual_platform.h"
+#include "support/conference_fixture.h"
 #include "support/console_rows.h"
 
 namespace rtconf {
@@ -126,18 +127,32 @@ TEST_F(TranscriptTest, PiecesBuildOneLineAndALoneLeadByteAtTheEndIsDropped) {
   EXPECT_EQ(transcript.row, 4);
 }
 
-TEST_F(TranscriptTest, EachCharacterAndEachLineEndDrawsOnce) {
-  Random expected = random;
-  long long units = 0;
-  int ticks = 0;
-  for (int i = 0; i < 3; ++i) units += 50 * random_below(expected, 8) + 1;
-  const int d = random_below(expected, 10);
-  ticks = d == 2 ? 2 : (d == 0 || d == 4 || d == 8) ? 0 : 1;
+// A character pauses for 1, 51, ... 351 units as a draw of eight says; a line
+// end waits for no clock tick (3 in 10), one (6 in 10) or two (1 in 10).
+struct PauseCase {
+  int character_draw;  // 1..8
+  long long units;
+  int line_end_draw;  // 1..10
+  int ticks;
+};
+
+constexpr PauseCase pause_cases[] = {
+    {1, 1, 1, 0},   {2, 51, 2, 1},  {3, 101, 3, 2}, {4, 151, 4, 1}, {5, 201, 5, 0},
+    {6, 251, 6, 1}, {7, 301, 7, 1}, {8, 351, 8, 1}, {1, 1, 9, 0},   {8, 351, 10, 1},
+};
+
+TEST_F(TranscriptTest, ACharacterAndALineEndEachDrawOnceAndPauseAsTheDrawSays) {
   at(3);
-  post(Text("a会b"_sj));
-  EXPECT_EQ(random.x, expected.x);
-  EXPECT_EQ(platform.pause_units, units);
-  EXPECT_EQ(platform.tick_waits, ticks);
+  for (const PauseCase& c : pause_cases) {
+    const long long units_before = platform.pause_units;
+    const long long ticks_before = platform.tick_waits;
+    random = testing::random_with({testing::pick(8, c.character_draw), testing::pick(10, c.line_end_draw)});
+    const Random start = random;
+    post("会"_sj);  // a two-byte character is one character
+    EXPECT_EQ(testing::draws_between(start, random, 10), 2);
+    EXPECT_EQ(platform.pause_units - units_before, c.units) << "draw " << c.character_draw << " of 8";
+    EXPECT_EQ(platform.tick_waits - ticks_before, c.ticks) << "draw " << c.line_end_draw << " of 10";
+  }
 }
 
 TEST_F(TranscriptTest, Row25AndTheRulesNeverMove) {

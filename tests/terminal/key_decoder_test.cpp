@@ -64,17 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ambiguous width", "○※§Αα─", "k819B k81A6 k8198 k839F k83BF k849F"},
         Case{"pasted text is many keys", "こんにちはabc", "k82B1 k82F1 k82C9 k82BF k82CD k61 k62 k63"}));
 
-INSTANTIATE_TEST_SUITE_P(Refusals, Utf8Input,
-                         ::testing::Values(Case{"emoji", "😀", "!"}, Case{"hangul", "한", "!"},
-                                           Case{"emoji amid text", "a😀b", "k61 ! k62"},
-                                           Case{"C1 control as UTF-8", "\xC2\x85", "!"},
-                                           Case{"stray continuation", "\x80", "!"},
-                                           Case{"overlong", "\xC0\xAF", "! !"},
-                                           Case{"invalid lead", "\xFF", "!"},
-                                           Case{"cut short by ASCII", "\xE3\x81z", "! k7A"},
-                                           Case{"cut short by the end", "\xE3\x81", "!"},
-                                           Case{"surrogate", "\xED\xA0\x80", "! ! !"},
-                                           Case{"beyond U+10FFFF", "\xF4\x90\x80\x80", "! ! ! !"}));
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, Utf8Input,
+    ::testing::Values(
+        Case{"emoji", "😀", "!"}, Case{"hangul", "한", "!"}, Case{"emoji amid text", "a😀b", "k61 ! k62"},
+        Case{"C1 control as UTF-8", "\xC2\x85", "!"}, Case{"stray continuation", "\x80", "!"},
+        Case{"overlong", "\xC0\xAF", "! !"}, Case{"overlong three-byte form", "\xE0\x80\xAF", "! ! !"},
+        Case{"overlong four-byte form", "\xF0\x80\x80\xAF", "! ! ! !"}, Case{"invalid lead", "\xFF", "!"},
+        Case{"cut short by ASCII", "\xE3\x81z", "! k7A"}, Case{"cut short by the end", "\xE3\x81", "!"},
+        Case{"surrogate", "\xED\xA0\x80", "! ! !"}, Case{"beyond U+10FFFF", "\xF4\x90\x80\x80", "! ! ! !"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Utf8Input,

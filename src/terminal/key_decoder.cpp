@@ -227,6 +227,16 @@ void escape_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
   }
 }
 
+// A final byte ends the escape sequence; any other byte breaks it off.
+void final_or_refuse(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
+  if (byte >= 0x40 && byte <= 0x7E) {
+    append_pending(d, byte);
+    finish_escape(d, out);
+  } else {
+    refuse_and_reread(d, byte, out);
+  }
+}
+
 // CSI: parameter and intermediate bytes, then one final byte.
 void csi_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
   if (byte == '[' && d.pending_size == 1) {
@@ -237,11 +247,8 @@ void csi_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
     d.bytes_needed = 3;
   } else if (byte >= 0x20 && byte <= 0x3F) {
     append_pending(d, byte);
-  } else if (byte >= 0x40 && byte <= 0x7E) {
-    append_pending(d, byte);
-    finish_escape(d, out);
   } else {
-    refuse_and_reread(d, byte, out);
+    final_or_refuse(d, byte, out);
   }
 }
 
@@ -250,11 +257,8 @@ void csi_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
 void ss3_or_function_key_byte(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
   if (byte >= 0x30 && byte <= 0x3F && d.state == DecodeState::ss3) {
     append_pending(d, byte);
-  } else if (byte >= 0x40 && byte <= 0x7E) {
-    append_pending(d, byte);
-    finish_escape(d, out);
   } else {
-    refuse_and_reread(d, byte, out);
+    final_or_refuse(d, byte, out);
   }
 }
 

@@ -3,34 +3,18 @@
 
 #include <cstdio>
 
+#include "encoding/utf8.h"
+
 namespace rtconf {
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence at `pos`, or 0.
+// Length of the well-formed UTF-8 character at `pos`, or 0 for a broken one
+// or a C1 control (8-bit CSI and friends).
 std::size_t utf8_length(std::string_view s, std::size_t pos) {
-  const auto c = static_cast<unsigned char>(s[pos]);
-  std::size_t len = 0;
-  char32_t u = 0;
-  if (c >= 0xC2 && c <= 0xDF) {
-    len = 2, u = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    len = 3, u = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    len = 4, u = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (pos + len > s.size()) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    const auto t = static_cast<unsigned char>(s[pos + k]);
-    if ((t & 0xC0) != 0x80) return 0;
-    u = (u << 6) | (t & 0x3F);
-  }
-  const bool overlong = (len == 3 && u < 0x800) || (len == 4 && u < 0x10000);
-  const bool invalid = overlong || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF);
-  const bool c1_control = u >= 0x80 && u <= 0x9F;  // 8-bit CSI and friends
-  return invalid || c1_control ? 0 : len;
+  const Utf8Char ch = utf8_decode_at(s, pos);
+  const bool c1_control = ch.code_point >= 0x80 && ch.code_point <= 0x9F;
+  return ch.valid && !c1_control ? ch.length : 0;
 }
 
 void append_hex(std::string& out, unsigned char c) {

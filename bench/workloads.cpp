@@ -15,36 +15,6 @@ namespace rtconf::bench {
 
 namespace {
 
-// The virtual platform's keys, clock and pauses, with the real renderer
-// showing every update into memory; it notes how much had been sent when
-// the program asked for key number `from_key` and `to_key`.
-class MarkingPlatform final : public Platform {
- public:
-  VirtualPlatform keys_and_clock;
-  Renderer renderer = make_renderer(Codeset::utf8);
-  std::string sent;
-  std::size_t keys_asked = 0;
-  std::size_t from_key = 0, to_key = 0;
-  std::size_t from_byte = 0, to_byte = std::string::npos;
-
-  bool read_key(Key& key) override {
-    if (keys_asked == from_key) from_byte = sent.size();
-    if (keys_asked == to_key) to_byte = sent.size();
-    ++keys_asked;
-    return keys_and_clock.read_key(key);
-  }
-  void discard_typeahead() override {}
-  ClockReading read_clock() override { return keys_and_clock.read_clock(); }
-  bool pause(int units) override { return keys_and_clock.pause(units); }
-  bool wait_clock_tick() override { return keys_and_clock.wait_clock_tick(); }
-  void beep() override { sent += '\a'; }
-  void present(const Console& console) override {
-    render_changes(renderer, console);
-    sent += renderer.out;
-    renderer.out.clear();
-  }
-};
-
 struct Workload {
   std::string_view name;
   std::string_view short_name;
@@ -104,7 +74,7 @@ WorkloadBytes run(const Workload& w) {
   sim::Scenario scenario;
   if (!sim::parse_scenario(std::string(start_line) + w.lead + w.measured, scenario, result.error))
     return result;
-  auto platform = std::make_unique<MarkingPlatform>();
+  auto platform = std::make_unique<RenderedVirtualPlatform>();
   platform->keys_and_clock.clock = scenario.start;
   platform->keys_and_clock.script = scenario.script;
   platform->from_key = keys_in(w.lead);

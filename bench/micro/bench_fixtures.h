@@ -10,6 +10,7 @@
 
 #include "screen/console.h"
 #include "screen/transcript.h"
+#include "sim/virtual_platform.h"
 #include "terminal/renderer.h"
 
 namespace rtconf::bench {
@@ -46,6 +47,36 @@ class RenderSinkPlatform final : public Platform {
   void present(const Console& console) override {
     render_changes(renderer, console);
     bytes += renderer.out.size();
+    renderer.out.clear();
+  }
+};
+
+// The virtual platform's keys, clock and pauses, with the real renderer
+// showing every update into memory; it notes how much had been sent when
+// the program asked for key number `from_key` and `to_key`.
+class RenderedVirtualPlatform final : public Platform {
+ public:
+  VirtualPlatform keys_and_clock;
+  Renderer renderer = make_renderer(Codeset::utf8);
+  std::string sent;  // everything the terminal would have been sent
+  std::size_t keys_asked = 0;
+  std::size_t from_key = 0, to_key = 0;
+  std::size_t from_byte = 0, to_byte = std::string::npos;
+
+  bool read_key(Key& key) override {
+    if (keys_asked == from_key) from_byte = sent.size();
+    if (keys_asked == to_key) to_byte = sent.size();
+    ++keys_asked;
+    return keys_and_clock.read_key(key);
+  }
+  void discard_typeahead() override {}
+  ClockReading read_clock() override { return keys_and_clock.read_clock(); }
+  bool pause(int units) override { return keys_and_clock.pause(units); }
+  bool wait_clock_tick() override { return keys_and_clock.wait_clock_tick(); }
+  void beep() override { sent += '\a'; }
+  void present(const Console& console) override {
+    render_changes(renderer, console);
+    sent += renderer.out;
     renderer.out.clear();
   }
 };

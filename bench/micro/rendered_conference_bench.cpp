@@ -15,27 +15,6 @@ namespace rtconf::bench {
 
 namespace {
 
-// The virtual platform's keys, clock and pauses, with the real renderer
-// showing every update into memory.
-class RenderedVirtualPlatform final : public Platform {
- public:
-  VirtualPlatform keys_and_clock;
-  Renderer renderer = make_renderer(Codeset::utf8);
-  std::string sent;  // everything the terminal would have been sent
-
-  bool read_key(Key& key) override { return keys_and_clock.read_key(key); }
-  void discard_typeahead() override {}
-  ClockReading read_clock() override { return keys_and_clock.read_clock(); }
-  bool pause(int units) override { return keys_and_clock.pause(units); }
-  bool wait_clock_tick() override { return keys_and_clock.wait_clock_tick(); }
-  void beep() override { sent += '\a'; }
-  void present(const Console& console) override {
-    render_changes(renderer, console);
-    sent += renderer.out;
-    renderer.out.clear();
-  }
-};
-
 void BM_RenderedConference(benchmark::State& state) {
   sim::Scenario scenario;
   std::string error;

@@ -6,21 +6,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "cli/answers.h"
 #include "cli/help_text.h"
 #include "cli/options.h"
+#include "cli/pack_answers.h"
 #include "flow/run_conference.h"
 #include "terminal/codeset.h"
 #include "terminal/terminal_session.h"
 
 namespace {
 
-// --help, --version or a usage error: answered before the terminal is touched.
-int answer(const rtconf::ParsedCommandLine& command_line) {
+// The locale's codeset, when the program can speak it.
+std::optional<rtconf::Codeset> locale_codeset() {
   std::setlocale(LC_CTYPE, "");
+  return rtconf::codeset_from_name(nl_langinfo(CODESET));
+}
+
+// --help, --version, the phrase-pack answers or a usage error: answered
+// before the terminal is touched.
+int answer(const rtconf::ParsedCommandLine& command_line) {
   // Japanese help only where the locale's codeset can show it.
-  const std::optional<rtconf::Codeset> codeset = rtconf::codeset_from_name(nl_langinfo(CODESET));
+  const std::optional<rtconf::Codeset> codeset = locale_codeset();
   const bool japanese = codeset && rtconf::japanese_messages(std::getenv("LC_ALL"),
                                                              std::getenv("LC_MESSAGES"), std::getenv("LANG"));
   return rtconf::answer_command_line(command_line, japanese, codeset.value_or(rtconf::Codeset::utf8), stdout,
@@ -38,6 +46,12 @@ int main(int argc, char** argv) {
   rtconf::ConferenceChoices chosen;
   chosen.minutes = static_cast<float>(options.minutes);
   if (options.seed) chosen.seed = *options.seed;
+  std::string pack_store;  // outlives the conference
+  if (options.phrases) {
+    const rtconf::Codeset codeset = locale_codeset().value_or(rtconf::Codeset::utf8);
+    if (!rtconf::load_requested_phrases(*options.phrases, codeset, pack_store, stderr)) return 2;
+    chosen.phrase_store = pack_store;
+  }
   return rtconf::run_terminal_session(
       [&chosen](rtconf::Platform& platform) { return rtconf::run_conference_on(platform, chosen); },
       rtconf::TerminalSettings{options.speed, options.quiet, log_fd});

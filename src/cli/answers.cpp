@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/help_text.h"
+#include "cli/pack_answers.h"
 #include "cli/shown_argument.h"
 #include "encoding/codec.h"
 #include "terminal/transcript_log.h"
@@ -43,6 +44,10 @@ int answer_command_line(const ParsedCommandLine& parsed, bool japanese, Codeset 
       return write_answer(help_for(japanese, codeset), "help", out, err);
     case CommandAction::version:
       return write_answer(version_text(), "version", out, err);
+    case CommandAction::print_phrases:
+      return print_built_in_phrases(out, err);
+    case CommandAction::list_phrases:
+      return list_installed_phrases(codeset, out, err);
     case CommandAction::usage_error:
     case CommandAction::run:
       break;

@@ -19,6 +19,10 @@ constexpr std::string_view english =
     "                      the same conference\n"
     "  -q, --quiet         no beep (refused keys are still refused)\n"
     "  -l, --log=FILE      append the conference as shown to FILE, as UTF-8 text\n"
+    "      --phrases=FILE  play with the phrase pack FILE, or the installed pack\n"
+    "                      of that name, instead of the built-in phrases\n"
+    "      --print-phrases write the built-in phrase pack, to start one of your own\n"
+    "      --list-phrases  list the installed phrase packs and exit\n"
     "      --help          show this help and exit\n"
     "      --version       show the version and the licence and exit\n"
     "\n"
@@ -40,7 +44,7 @@ constexpr std::string_view english =
     "\n"
     "Needs a terminal of at least 80 columns by 24 rows, in a UTF-8, Shift_JIS\n"
     "or EUC-JP locale. Exit status: 0 at the end of a conference, 1 when the\n"
-    "terminal is unusable, 2 for a wrong option.\n";
+    "terminal is unusable, 2 for a wrong option or a phrase pack with faults.\n";
 
 constexpr std::string_view japanese =
     "使い方: rtconf [オプション]...\n"
@@ -54,6 +58,11 @@ constexpr std::string_view japanese =
     "                      同じ N と同じ入力なら同じ会議になります\n"
     "  -q, --quiet         ビープを鳴らさない (受け付けないキーは今までどおり拒否)\n"
     "  -l, --log=ファイル  表示した会議をファイルに UTF-8 テキストで追記\n"
+    "      --phrases=ファイル\n"
+    "                      組み込みのかわりにフレーズパックで会議をする\n"
+    "                      (ファイルか、インストール済みのパックの名前)\n"
+    "      --print-phrases 組み込みのフレーズパックを出力 (自作パックのひな形に)\n"
+    "      --list-phrases  インストール済みのフレーズパックを一覧して終了\n"
     "      --help          このヘルプを表示して終了\n"
     "      --version       バージョンとライセンスを表示して終了\n"
     "\n"
@@ -75,7 +84,7 @@ constexpr std::string_view japanese =
     "\n"
     "80 桁 24 行以上の端末と、UTF-8、Shift_JIS、EUC-JP のいずれかのロケールが\n"
     "必要です。終了ステータス: 会議の終わりで 0、端末が使えないとき 1、\n"
-    "オプションの誤りで 2。\n";
+    "オプションの誤りか、フレーズパックに誤りがあるとき 2。\n";
 
 }  // namespace
 

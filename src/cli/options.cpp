@@ -14,15 +14,22 @@ namespace rtconf {
 namespace {
 
 // Long options without a short form get codes outside the characters.
-enum : int { seed_code = 256, help_code, version_code };
+enum : int { seed_code = 256, help_code, version_code, phrases_code, print_phrases_code, list_phrases_code };
 
 constexpr const char* short_options = ":s:m:ql:";  // the ':' lets us word the errors ourselves
 
 constexpr option long_options[] = {
-    {"speed", required_argument, nullptr, 's'},      {"minutes", required_argument, nullptr, 'm'},
-    {"seed", required_argument, nullptr, seed_code}, {"quiet", no_argument, nullptr, 'q'},
-    {"log", required_argument, nullptr, 'l'},        {"help", no_argument, nullptr, help_code},
-    {"version", no_argument, nullptr, version_code}, {nullptr, 0, nullptr, 0},
+    {"speed", required_argument, nullptr, 's'},
+    {"minutes", required_argument, nullptr, 'm'},
+    {"seed", required_argument, nullptr, seed_code},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"log", required_argument, nullptr, 'l'},
+    {"help", no_argument, nullptr, help_code},
+    {"version", no_argument, nullptr, version_code},
+    {"phrases", required_argument, nullptr, phrases_code},
+    {"print-phrases", no_argument, nullptr, print_phrases_code},
+    {"list-phrases", no_argument, nullptr, list_phrases_code},
+    {nullptr, 0, nullptr, 0},
 };
 
 template <typename Number>
@@ -56,7 +63,8 @@ std::string offending_option(char** argv, int next_index, int code) {
 
 struct Parser {
   ParsedCommandLine result;
-  std::optional<CommandAction> winner;  // --help or --version, the first given
+  std::optional<CommandAction> winner;       // --help or --version, the first given
+  std::optional<CommandAction> pack_action;  // --print-phrases or --list-phrases, the first given
   std::string first_error;
 
   void fail(std::string message) {
@@ -91,6 +99,12 @@ struct Parser {
         else
           o.log_path = std::string(value);
         break;
+      case phrases_code:
+        if (value.empty())
+          fail("option '--phrases' needs a file or the name of an installed pack");
+        else
+          o.phrases = std::string(value);
+        break;
       default:
         break;
     }
@@ -106,6 +120,12 @@ struct Parser {
         break;
       case 'q':
         result.options.quiet = true;
+        break;
+      case print_phrases_code:
+        if (!pack_action) pack_action = CommandAction::print_phrases;
+        break;
+      case list_phrases_code:
+        if (!pack_action) pack_action = CommandAction::list_phrases;
         break;
       case ':':
         fail("option " + offending_option(argv, optind, optopt) + " needs a value");
@@ -162,6 +182,8 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
   } else if (!p.first_error.empty()) {
     p.result.action = CommandAction::usage_error;
     p.result.error = p.first_error;
+  } else if (p.pack_action) {
+    p.result.action = *p.pack_action;
   }
   return p.result;
 }

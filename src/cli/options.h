@@ -16,9 +16,10 @@ struct Options {
   std::optional<std::uint32_t> seed;    // instead of the clock reading
   bool quiet = false;                   // no beep
   std::optional<std::string> log_path;  // append the transcript there
+  std::optional<std::string> phrases;   // the pack to play: a file or an installed pack's name
 };
 
-enum class CommandAction { run, help, version, usage_error };
+enum class CommandAction { run, help, version, usage_error, print_phrases, list_phrases };
 
 struct ParsedCommandLine {
   CommandAction action = CommandAction::run;
@@ -30,7 +31,9 @@ inline constexpr double min_speed = 0.25, max_speed = 16;
 inline constexpr int min_minutes = 1, max_minutes = 60;
 
 // getopt_long over argv (which it may reorder). --help and --version win
-// wherever they stand, over each other in the order given and over any error.
+// wherever they stand, over each other in the order given and over any error;
+// --print-phrases and --list-phrases, the first of them given, win over a
+// conference but not over an error.
 ParsedCommandLine parse_command_line(int argc, char** argv);
 
 // The values of the options, shared with rtconf-sim; false when out of range

@@ -15,8 +15,9 @@ namespace rtconf {
 
 // Chosen before the run (the command line), read at start-up.
 struct ConferenceChoices {
-  float minutes = 15;          // the length of the conference
-  std::optional<double> seed;  // instead of the clock reading
+  float minutes = 15;             // the length of the conference
+  std::optional<double> seed;     // instead of the clock reading
+  std::string_view phrase_store;  // a loaded pack's compiled records; the built-in store when empty
 };
 
 struct Conference {

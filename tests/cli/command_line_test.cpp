@@ -102,5 +102,31 @@ TEST(CommandLine, AnArgumentNeverReachesTheTerminalRaw) {
   for (const char c : a.err + log.err) EXPECT_FALSE(c == '\x1b' || c == '\a' || c == '\x9b');
 }
 
+TEST(CommandLine, PrintPhrasesWritesTheBuiltInSourceAndFailsOnAFullDisk) {
+  const Answer a = run_rtconf("--print-phrases");
+  EXPECT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out, slurp(RTCONF_SOURCE_DIR "/data/phrases.txt"));
+  const Answer full = run_rtconf("--print-phrases", plain_locale, "/dev/full");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("rtconf: cannot write the phrases"), std::string::npos) << full.err;
+}
+
+TEST(CommandLine, ABrokenPackIsRefusedWithEveryFaultAndNothingDrawn) {
+  const std::string pack = ::testing::TempDir() + "cli_broken_pack.txt";
+  std::ofstream(pack) << "13377 ぺんた\n13378 \x1b[2J\n";
+  const Answer a = run_rtconf("--phrases '" + pack + "'");
+  EXPECT_EQ(a.status, 2);
+  EXPECT_EQ(a.out, "");
+  EXPECT_NE(a.err.find(pack + ":1: handles, record 13377: expected 7 items, found 1\n"), std::string::npos)
+      << a.err;
+  EXPECT_NE(a.err.find(pack + ":2: handles, record 13378: holds a control character, U+001B\n"),
+            std::string::npos)
+      << a.err;
+  EXPECT_EQ(a.err.find('\x1b'), std::string::npos) << "no byte of the pack reaches the terminal";
+  const Answer missing = run_rtconf("--phrases no-such-pack");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("no-such-pack: no such phrase pack"), std::string::npos) << missing.err;
+}
+
 }  // namespace
 }  // namespace rtconf

@@ -59,6 +59,24 @@ TEST(Options, HelpAndVersionWinWhereverTheyStandTheFirstOfThemFirst) {
   EXPECT_EQ(parse({"--", "--help"}).action, CommandAction::usage_error);
 }
 
+TEST(Options, PhrasePackOptions) {
+  const ParsedCommandLine named = parse({"--phrases", "sorakujira", "-m", "5"});
+  ASSERT_EQ(named.action, CommandAction::run) << named.error;
+  EXPECT_EQ(named.options.phrases, "sorakujira");
+  EXPECT_EQ(parse({"--phrases=my pack.txt"}).options.phrases, "my pack.txt");
+  EXPECT_FALSE(parse({}).options.phrases);
+
+  EXPECT_EQ(parse({"--print-phrases"}).action, CommandAction::print_phrases);
+  EXPECT_EQ(parse({"-q", "--list-phrases", "--print-phrases"}).action, CommandAction::list_phrases);
+  EXPECT_EQ(parse({"--print-phrases", "--help"}).action, CommandAction::help);  // help wins
+  EXPECT_EQ(parse({"--list-phrases", "-m", "99"}).action, CommandAction::usage_error);
+  const ParsedCommandLine empty = parse({"--phrases="});
+  EXPECT_EQ(empty.action, CommandAction::usage_error);
+  EXPECT_EQ(empty.error, "option '--phrases' needs a file or the name of an installed pack");
+  EXPECT_EQ(parse({"--phr", "x"}).action, CommandAction::run);   // --phrases, unambiguous
+  EXPECT_EQ(parse({"--p"}).action, CommandAction::usage_error);  // three options begin so
+}
+
 struct BadLine {
   std::vector<const char*> words;
   const char* error;

@@ -135,7 +135,8 @@ void TmuxSession::write_wrapper(const Launch& launch, const std::string& input_t
          << "trap '' HUP\n"
          << (launch.job_control ? "set -m\n" : "")
          << "( trap - HUP; exec sh -c 'echo $$ > pid.tmp && mv pid.tmp pid && exec "
-         << (launch.session_leader ? "setsid -c " : "") << "\"$0\" \"$@\"' " << shell_quote(RTCONF_PATH)
+         << (launch.session_leader ? "setsid -c " : "") << "\"$0\" \"$@\"' "
+         << shell_quote(launch.program.empty() ? std::string(RTCONF_PATH) : launch.program)
          << launch.arguments << " 2>&3 3>&-" << redirections << " )\n"
          << "rc=$?\n";
   // A job stopped by SIGTSTP reports 148; nothing ends by that signal.

@@ -39,6 +39,8 @@ struct Launch {
   // Make it the leader of a session of its own on the pane's terminal, so
   // that a hang-up reaches it as SIGHUP.
   bool session_leader = false;
+  // Another copy of the program to run instead (an installed tree).
+  std::string program = {};
   // Options for rtconf itself (" --speed 16").
   std::string arguments = {};
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,6 +97,32 @@ TEST(SimGolden, EveryShippedPackPlaysEveryScenarioToTheSameEnd) {
     }
   }
 }
+
+#ifdef RTCONF_PATH
+// What `rtconf --print-phrases` writes, loaded back as a pack, must give
+// every golden run byte for byte.
+TEST(SimGolden, ThePrintedBuiltInSourceGivesTheBuiltInRuns) {
+  std::FILE* pipe = popen(RTCONF_PATH " --print-phrases", "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string printed;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) printed.append(buffer, n);
+  ASSERT_EQ(pclose(pipe), 0);
+  const fs::path pack = fs::path(::testing::TempDir()) / "printed_phrases.txt";
+  std::ofstream(pack, std::ios::binary) << printed;
+  for (const fs::path& scenario : scenarios()) {
+    SCOPED_TRACE(scenario.filename().string());
+    fs::path expected_path = scenario;
+    expected_path.replace_extension(".expected");
+    const std::vector<std::string> words{"--phrases", pack.string(), scenario.string()};
+    const std::vector<std::string_view> args(words.begin(), words.end());
+    std::string out, err;
+    ASSERT_EQ(sim_main(args, out, err), 0) << err;
+    const std::string expected = contents(expected_path);
+    EXPECT_TRUE(out == expected) << first_difference(expected, out);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace rtconf::sim

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "cli/pack_answers.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "conference/phrase_store.h"
+#include "encoding/codec.h"
+#include "phrases/pack_files.h"
+#include "phrases/phrase_problems.h"
+
+namespace rtconf {
+
+namespace {
+
+// Writes all of `text`; a full disk or a closed pipe must not pass for success.
+int write_all(std::string_view text, const char* what, std::FILE* out, std::FILE* err) {
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  if (written && std::fflush(out) == 0 && std::ferror(out) == 0) return 0;
+  const int error = errno;
+  std::fprintf(err, "rtconf: cannot write the %s: %s\n", what,
+               error != 0 ? std::strerror(error) : "write error");
+  return 1;
+}
+
+// Text from `from` in the locale's encoding; nothing when it does not convert.
+std::string for_terminal(std::string_view text, const char* from, Codeset codeset,
+                         std::string_view fallback) {
+  const char* to = iconv_name(codeset);
+  if (std::strcmp(to, from) == 0) return std::string(text);
+  const std::optional<std::string> converted = Codec(to, from).convert(text);
+  return converted ? *converted : std::string(fallback);
+}
+
+}  // namespace
+
+std::vector<std::string> installed_pack_dirs() {
+  return pack_directories(RTCONF_PACKS_FROM_PROGRAM, RTCONF_PACK_DIR);
+}
+
+int print_built_in_phrases(std::FILE* out, std::FILE* err) {
+  return write_all(shipped_phrase_source(), "phrases", out, err);
+}
+
+int list_installed_phrases(Codeset codeset, std::FILE* out, std::FILE* err) {
+  const std::vector<std::string> dirs = installed_pack_dirs();
+  const std::vector<InstalledPack> packs = installed_packs(dirs);
+  if (packs.empty()) {
+    std::fprintf(err, "rtconf: no phrase packs are installed (looked in %s)\n",
+                 printable_ascii(dirs.back()).c_str());
+    return 1;
+  }
+  std::string list;
+  for (const InstalledPack& pack : packs) {
+    std::string name = printable_ascii(pack.name);
+    if (!pack.title.empty()) name.resize(std::max<std::size_t>(name.size() + 2, 14), ' ');
+    list += name + for_terminal(pack.title, "CP932", codeset, "") + "\n";
+  }
+  return write_all(list, "list of phrase packs", out, err);
+}
+
+bool load_requested_phrases(std::string_view name_or_path, Codeset codeset, std::string& store,
+                            std::FILE* err) {
+  std::string report;
+  if (phrase_pack_load(name_or_path, installed_pack_dirs(), store, report)) return true;
+  // The messages are ASCII but for the fixed texts of the rules.
+  const std::string shown = for_terminal(report, "UTF-8", codeset, printable_ascii(report));
+  std::fputs(("rtconf: the phrase pack cannot be used:\n" + shown).c_str(), err);
+  return false;
+}
+
+}  // namespace rtconf

@@ -1,0 +1,78 @@
+// Phrase packs on a real terminal: an installed pack found by name and
+// played, a broken one refused before the terminal is touched.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "e2e/e2e_test.h"
+
+namespace rtconf::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PhrasesE2e : public E2eTest {};
+
+// A copy of the program in a tree laid out as `make install` lays it out, so
+// that it finds its packs beside itself.
+std::string installed_copy() {
+  const fs::path root = fs::path(::testing::TempDir()) / "rtconf_installed";
+  const fs::path packs = root / "share" / "rtconf" / "phrases";
+  fs::remove_all(root);
+  fs::create_directories(root / "bin");
+  fs::create_directories(packs);
+  fs::copy_file(RTCONF_PATH, root / "bin" / "rtconf");
+  const fs::path data = fs::path(RTCONF_SOURCE_DIR) / "data";
+  fs::copy_file(data / "phrases.txt", packs / "default.txt");
+  fs::copy_file(data / "packs" / "sorakujira.txt", packs / "sorakujira.txt");
+  return (root / "bin" / "rtconf").string();
+}
+
+std::string output_of(const std::string& command) {
+  std::FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  pclose(pipe);
+  return out;
+}
+
+TEST_F(PhrasesE2e, AnInstalledPackIsListedAndPlayedByName) {
+  const std::string program = installed_copy();
+  const std::string listed = output_of("LC_ALL=C.UTF-8 '" + program + "' --list-phrases");
+  EXPECT_NE(listed.find("default"), std::string::npos) << listed;
+  EXPECT_NE(listed.find("sorakujira    そらくじら牧場"), std::string::npos) << listed;
+
+  Launch launch;
+  launch.program = program;
+  launch.arguments = " --speed 8 --phrases sorakujira";
+  TmuxSession pane(launch);
+  ASSERT_TRUE(sign_on(pane, "ゆうき"));
+  pane.type_line("こんばんは");
+  // The second forum's host opens the room.
+  // (tmux pads the narrow quote marks of the banner)
+  EXPECT_TRUE(pane.wait_for_text("(1,そよかぜぺんた)－－－－ ＰＫ")) << dump(pane.screen());
+  pane.type_line("/E");
+  EXPECT_TRUE(pane.wait_for_exit());
+  EXPECT_EQ(pane.exit_status(), 0);
+}
+
+TEST_F(PhrasesE2e, ABrokenPackIsRefusedBeforeTheTerminalIsTouched) {
+  const std::string pack = ::testing::TempDir() + "broken_e2e_pack.txt";
+  std::ofstream(pack) << "# title: \x1b]0;owned\x07\n13377 ぺんた\n";
+  Launch launch;
+  launch.arguments = " --phrases '" + pack + "'";
+  TmuxSession pane(launch);
+  ASSERT_TRUE(pane.wait_for_exit(quick_bound));
+  EXPECT_EQ(pane.exit_status(), 2);
+  EXPECT_TRUE(pane.wait_for_text("13377: expected 7 items, found 1", quick_bound)) << dump(pane.screen());
+  EXPECT_TRUE(pane.wait_for_text("holds a control character, U+001B", quick_bound)) << dump(pane.screen());
+  EXPECT_EQ(pane.pane_format("#{pane_title}").find("owned"), std::string::npos);
+  ASSERT_TRUE(pane.wait_for_end_marker());
+  EXPECT_EQ(pane.stty_before(), pane.stty_after());
+}
+
+}  // namespace
+}  // namespace rtconf::e2e

@@ -23,18 +23,26 @@ float job_number_from(const Text& line, int first) {
 
 bool in_job_range(float job) { return job >= 1 && job <= participant_count; }
 
-void no_such_user(Conference& c) { post_text(c, "- 該当利用者はいません -"_sj); }
+// The participant whose JOB number follows the command word (the number
+// starts at byte `first`), or 0 once the user has been told why there is none.
+int job_argument(Conference& c, int first, std::string_view syntax) {
+  if (c.input_line.size() < static_cast<std::size_t>(first)) {
+    post_text(c, syntax);
+    return 0;
+  }
+  const float job = job_number_from(c.input_line, first);
+  if (!in_job_range(job)) {
+    post_text(c, "- 該当利用者はいません -"_sj);
+    return 0;
+  }
+  return round_to_integer(job);
+}
 
 }  // namespace
 
 void call_participant(Conference& c) {
-  if (c.input_line.size() < 7) {
-    post_text(c, "- 文法 /CALL 呼び出す相手のJOB番号 -"_sj);
-    return;
-  }
-  const float job = job_number_from(c.input_line, 7);
-  if (!in_job_range(job)) return no_such_user(c);
-  const int n = round_to_integer(job);
+  const int n = job_argument(c, 7, "- 文法 /CALL 呼び出す相手のJOB番号 -"_sj);
+  if (n == 0) return;
   if (is_present(c.roster, n)) {
     post_text(c, "- もうすでにいます -"_sj);
     return;
@@ -44,13 +52,8 @@ void call_participant(Conference& c) {
 }
 
 void recall_participant(Conference& c) {
-  if (c.input_line.size() < 9) {
-    post_text(c, "- 文法 RECALL 追い出す相手のJOB番号 -"_sj);
-    return;
-  }
-  const float job = job_number_from(c.input_line, 9);
-  if (!in_job_range(job)) return no_such_user(c);
-  const int n = round_to_integer(job);
+  const int n = job_argument(c, 9, "- 文法 RECALL 追い出す相手のJOB番号 -"_sj);
+  if (n == 0) return;
   if (n == host) {
     post_text(c, "- 司会者はリコ－ルできません -"_sj);
     return;

@@ -54,14 +54,17 @@ SECONDS ?= 600
 fuzz-long:
 	tools/fuzz-long.sh $(SECONDS)
 
+# The folders that were there before are noted, so that uninstall removes
+# only those the install made.
 install: $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS) --target rtconf
+	find '$(DESTDIR)$(PREFIX)' -type d 2>/dev/null | sort > $(RELEASE)/install_dirs_before.txt || true
 	DESTDIR=$(DESTDIR) cmake --install $(RELEASE)
 
 # Removes what the last `make install` put, as its manifest lists it, and the
-# folders it leaves empty.
+# folders it made that are left empty.
 uninstall:
-	tools/uninstall.sh $(RELEASE)/install_manifest.txt '$(DESTDIR)$(PREFIX)'
+	tools/uninstall.sh $(RELEASE)/install_manifest.txt '$(DESTDIR)' '$(PREFIX)' $(RELEASE)/install_dirs_before.txt
 
 # The Debian package, checked by lintian when it is there.
 deb: $(DEB)/build.ninja

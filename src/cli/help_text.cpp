@@ -44,7 +44,8 @@ constexpr std::string_view english =
     "\n"
     "Needs a terminal of at least 80 columns by 24 rows, in a UTF-8, Shift_JIS\n"
     "or EUC-JP locale. Exit status: 0 at the end of a conference, 1 when the\n"
-    "terminal is unusable, 2 for a wrong option or a phrase pack with faults.\n";
+    "terminal is unusable or the log could not be written, 2 for a wrong option\n"
+    "or a phrase pack with faults.\n";
 
 constexpr std::string_view japanese =
     "使い方: rtconf [オプション]...\n"
@@ -83,8 +84,9 @@ constexpr std::string_view japanese =
     "  Ctrl+Z  一時停止 (シェルにジョブ制御があるとき。fg で戻る)\n"
     "\n"
     "80 桁 24 行以上の端末と、UTF-8、Shift_JIS、EUC-JP のいずれかのロケールが\n"
-    "必要です。終了ステータス: 会議の終わりで 0、端末が使えないとき 1、\n"
-    "オプションの誤りか、フレーズパックに誤りがあるとき 2。\n";
+    "必要です。終了ステータス: 会議の終わりで 0、端末が使えないときと\n"
+    "ログを書けなかったとき 1、オプションの誤りか、フレーズパックに誤りが\n"
+    "あるとき 2。\n";
 
 }  // namespace
 

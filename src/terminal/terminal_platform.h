@@ -43,8 +43,9 @@ class TerminalPlatform final : public Platform {
 
   // Takes the screen as the session set it up: blank. Starts the log.
   void start();
-  // A write to the log failed (the rest of the conference is not in it).
-  bool log_failed() const { return log_.failed; }
+  // The errno of a write to the log that failed (the rest of the conference
+  // is not in it), or 0.
+  int log_error() const { return log_.failed ? log_.error : 0; }
 
   bool read_key(Key& key) override;
   bool key_waiting() override;

@@ -160,12 +160,16 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
     return 1;
   }
   ProgramEnded end{EndReason::normal};
+  int log_error = 0;
   try {
     TerminalPlatform platform(session, TerminalPlatform::Clock::now, settings);
-    platform.start();
-    end = conference(platform);
-  } catch (const ProgramEnded& ended) {  // thrown by the platform itself
-    end = ended;
+    try {
+      platform.start();
+      end = conference(platform);
+    } catch (const ProgramEnded& ended) {  // thrown by the platform itself
+      end = ended;
+    }
+    log_error = platform.log_error();
   } catch (const std::exception& e) {
     session_close(session);
     std::fprintf(stderr, "rtconf: %s\n", e.what());
@@ -173,6 +177,11 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
   }
   session_close(session);
   if (end.reason == EndReason::signal) reraise_default(end.signal);
+  // A log the player asked for and did not get is not a success.
+  if (log_error != 0) {
+    std::fprintf(stderr, "rtconf: the log could not be written to the end: %s\n", std::strerror(log_error));
+    return 1;
+  }
   return 0;
 }
 

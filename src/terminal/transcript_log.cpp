@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
+
 #include "screen/text.h"
 #include "terminal/fd_io.h"
 
@@ -27,7 +29,9 @@ void append_without_controls(std::string& out, std::string_view utf8) {
 
 void write_or_stop(TranscriptLog& log, std::string_view bytes) {
   if (log.fd < 0 || log.failed) return;
-  if (!write_all(log.fd, bytes)) log.failed = true;
+  if (write_all(log.fd, bytes)) return;
+  log.failed = true;
+  log.error = errno;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ struct TranscriptLog {
   int fd = -1;  // -1: no log
   Codec to_utf8{"UTF-8", "CP932"};
   bool failed = false;  // a write failed; the log stops there
+  int error = 0;        // the errno of that write
 };
 
 // Opens `path` for appending (created 0666 less the umask); -1 with errno set.

@@ -50,5 +50,19 @@ TEST_F(OptionsE2e, AQuietFastConferenceIsLoggedLineByLineAsShown) {
   EXPECT_TRUE(log.ends_with("\n" + std::string(end_notice) + "\n")) << log;
 }
 
+TEST_F(OptionsE2e, ALogThatCannotBeWrittenIsReportedAfterTheConference) {
+  Launch launch = fast_launch();
+  launch.arguments += " --log /dev/full";  // opens, but takes no byte
+  TmuxSession pane(launch);
+  ASSERT_TRUE(sign_on(pane, "ゆうき"));
+  pane.type_line("/E");
+  ASSERT_TRUE(pane.wait_for_exit());
+  EXPECT_EQ(pane.exit_status(), 1);
+  EXPECT_TRUE(pane.wait_for_text("rtconf: the log could not be written to the end: No space left on device",
+                                 quick_bound))
+      << dump(pane.screen());
+  EXPECT_EQ(pane.stty_before(), pane.stty_after());
+}
+
 }  // namespace
 }  // namespace rtconf::e2e

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -49,6 +50,7 @@ TEST(TranscriptLog, AFailedWriteStopsTheLog) {
   ASSERT_GE(log.fd, 0);
   log_write_line(log, "x");
   EXPECT_TRUE(log.failed);
+  EXPECT_EQ(log.error, ENOSPC);
   close(log.fd);
 }
 

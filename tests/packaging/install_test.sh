@@ -1,0 +1,44 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# make install into a scratch prefix with BINDIR=games, then make uninstall:
+# the program runs from where it went, and nothing is left behind. The same
+# with DESTDIR, as a packager stages it, where the folders that were there
+# before the install stay.
+# Usage: install_test.sh SOURCE_DIR RELEASE_BUILD_DIR VERSION
+set -eu
+source_dir=$1
+build_dir=$2
+version=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+run_make() {
+  make -C "$source_dir" "$@" RELEASE="$build_dir" JOBS=4 >>"$build_dir.log" 2>&1 || {
+    cat "$build_dir.log"
+    exit 1
+  }
+}
+
+prefix=$scratch/p
+run_make install PREFIX="$prefix" BINDIR=games
+for file in games/rtconf share/man/man6/rtconf.6 share/man/ja/man6/rtconf.6 share/rtconf/phrases/default.txt; do
+  [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
+done
+[ "$("$prefix/games/rtconf" --version | head -n 1)" = "rtconf $version" ] || { echo "wrong --version"; exit 1; }
+run_make uninstall PREFIX="$prefix" BINDIR=games
+if [ -e "$prefix" ]; then
+  echo "left behind:"
+  find "$prefix"
+  exit 1
+fi
+
+# A folder that was there before stays, even when it is left empty.
+stage=$scratch/stage
+mkdir -p "$stage/usr/share/man/man6"
+run_make install DESTDIR="$stage" PREFIX=/usr
+[ -x "$stage/usr/bin/rtconf" ] || { echo "DESTDIR install missing /usr/bin/rtconf"; exit 1; }
+run_make uninstall DESTDIR="$stage" PREFIX=/usr
+left=$(cd "$stage" && find . | sort | tr '\n' ' ')
+[ "$left" = ". ./usr ./usr/share ./usr/share/man ./usr/share/man/man6 " ] ||
+  { echo "under DESTDIR, expected only the folders made before, found: $left"; exit 1; }
+echo "install and uninstall leave nothing behind"

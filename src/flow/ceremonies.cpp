@@ -53,7 +53,7 @@ void after_show(Conference& c) {
 
 [[noreturn]] void end_notice(Conference& c) {
   post_text(c, "－リアルタイム会議終了－"_sj);
-  end_normally(c.console);
+  program_end(c.console);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ void draw_input_frame(Console& console) {
   graphics_box(console, 0, 369, 639, 370, 1);
 }
 
-void end_normally(Console& console) {
+void program_end(Console& console) {
   console_present(console);
   throw ProgramEnded{EndReason::normal};
 }

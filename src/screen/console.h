@@ -36,7 +36,7 @@ void graphics_box(Console& console, int x1, int y1, int x2, int y2, int colour);
 constexpr int input_row = 23;
 // Draws the two rules around the input row.
 void draw_input_frame(Console& console);
-[[noreturn]] void end_normally(Console& console);
+[[noreturn]] void program_end(Console& console);
 
 // The break sequence at the console cursor: "*Break*", the key prompt, one
 // key, then the end of the program.

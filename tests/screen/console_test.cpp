@@ -126,8 +126,8 @@ TEST_F(ConsoleTest, ProgramEndLeavesTheScreenAsItIs) {
   console_locate(console, 4, 1);
   console_write(console, "last words");
   try {
-    end_normally(console);
-    FAIL() << "end_normally returned";
+    program_end(console);
+    FAIL() << "program_end returned";
   } catch (const ProgramEnded& end) {
     EXPECT_EQ(end.reason, EndReason::normal);
   }

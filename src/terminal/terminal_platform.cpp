@@ -306,10 +306,14 @@ bool TerminalPlatform::take_terminal_again(SessionStep first) {
 // Draws the model on the screen just set up if the terminal is large
 // enough; otherwise keeps the model going and says what size is needed.
 void TerminalPlatform::show_whole_screen() {
+  if (sending_) {
+    redraw_owed_ = true;  // after the bytes under way, or they would cut into the repaint
+    return;
+  }
   winsize size{};
   if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && (size.ws_col < needed_columns || size.ws_row < needed_rows)) {
     too_small_ = true;
-    if (!output_lost_ && !write_all(out_fd_, too_small_notice(size))) output_lost_ = true;
+    send(too_small_notice(size));
     return;
   }
   too_small_ = false;
@@ -323,8 +327,42 @@ void TerminalPlatform::show_whole_screen() {
 void TerminalPlatform::flush() {
   if (bell_owed_) renderer_.out.insert(0, 1, '\a');
   bell_owed_ = false;
-  if (!output_lost_ && !write_all(out_fd_, renderer_.out)) output_lost_ = true;
+  send(renderer_.out);  // nothing renders meanwhile: a repaint waits for it
   renderer_.out.clear();
+  if (redraw_owed_ && !sending_) {
+    redraw_owed_ = false;
+    show_whole_screen();
+  }
+}
+
+// Writes all of `bytes`. While the terminal takes no more (Ctrl+S, a frozen
+// connection) keys are still read and signals act: a termination ends the
+// program from here, a stop stops it.
+void TerminalPlatform::send(std::string_view bytes) {
+  sending_ = true;
+  while (!bytes.empty() && !output_lost_) {
+    const ssize_t n = write(out_fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EAGAIN) {
+      wait_for_output();
+    } else if (n < 0 && errno != EINTR) {
+      output_lost_ = true;
+    }
+  }
+  sending_ = false;
+}
+
+void TerminalPlatform::wait_for_output() {
+  pollfd fds[2] = {{out_fd_, POLLOUT, 0}, {input_ended_ ? -1 : in_fd_, POLLIN, 0}};
+  const int ready = ppoll(fds, 2, nullptr, signals_wait_mask());
+  if (ready > 0 && (fds[1].revents & POLLIN))
+    read_input();
+  else if (ready > 0 && fds[1].revents)
+    end_input();
+  if (ready > 0 && (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL))) output_lost_ = true;
+  if (ready < 0 && errno != EINTR) output_lost_ = true;  // cannot wait on it: never spin
+  handle_signals();                                      // a termination ends the program from here
 }
 
 }  // namespace rtconf

@@ -77,6 +77,8 @@ class TerminalPlatform final : public Platform {
   bool take_terminal_again(SessionStep first);
   void show_whole_screen();
   void flush();
+  void send(std::string_view bytes);
+  void wait_for_output();
 
   TerminalSession& session_;
   std::function<Clock::time_point()> now_;
@@ -95,6 +97,8 @@ class TerminalPlatform final : public Platform {
   bool suspend_typed_ = false;        // Ctrl+Z came: stop as SIGTSTP would
   bool too_small_ = false;            // the terminal shrank below 80 x 24: the screen waits
   bool output_lost_ = false;          // the terminal is gone: stop writing
+  bool sending_ = false;              // inside send: a repaint waits until it is done
+  bool redraw_owed_ = false;          // a repaint came while sending: drawn right after
   const Console* console_ = nullptr;  // the model last shown, for repaints
 };
 

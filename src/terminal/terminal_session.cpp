@@ -1,5 +1,6 @@
 #include "terminal/terminal_session.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -51,6 +52,21 @@ bool check_terminal(TerminalSession& s, std::string& error) {
   return true;
 }
 
+// A file description of our own, so that the non-blocking flag does not
+// reach the shell that shares standard output. Where the terminal cannot
+// be opened again, writes block as they always did.
+bool open_output(TerminalSession& s, std::string&) {
+  s.shared_out_fd = s.out_fd;
+  const std::string path = "/proc/self/fd/" + std::to_string(s.out_fd);
+  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 && isatty(fd)) {
+    s.out_fd = fd;
+  } else if (fd >= 0) {
+    close(fd);
+  }
+  return true;
+}
+
 bool save_modes(TerminalSession& s, std::string& error) {
   if (tcgetattr(s.in_fd, &s.saved) != 0) {
     error = with_reason("cannot read the terminal's modes");
@@ -86,16 +102,36 @@ bool enter_raw_mode(TerminalSession& s, std::string& error) {
 }
 
 bool set_up_screen(TerminalSession& s, std::string& error) {
+  s.output_stalled = false;
   if (write_all(s.out_fd, terminal_setup)) return true;
   error = with_reason("cannot write to the terminal");
   return false;
 }
 
+// How long the restore may wait for a terminal that takes no output: a
+// signal must end the program soon whatever the terminal does.
+constexpr auto restore_bound = std::chrono::milliseconds(50);
+
 void no_undo(TerminalSession&) {}
+void close_output(TerminalSession& s) {
+  if (s.out_fd == s.shared_out_fd) return;
+  close(s.out_fd);
+  s.out_fd = s.shared_out_fd;
+}
 void disarm_signals(TerminalSession&) { signals_disarm(); }
-// Keys typed for us go with us rather than to the shell.
-void leave_raw_mode(TerminalSession& s) { tcsetattr(s.in_fd, TCSAFLUSH, &s.saved); }
-void restore_screen(TerminalSession& s) { write_all(s.out_fd, terminal_restore_sequence); }
+// Keys typed for us go with us rather than to the shell. TCSAFLUSH waits
+// for the output to drain, which a stalled terminal never does.
+void leave_raw_mode(TerminalSession& s) {
+  if (!s.output_stalled) {
+    tcsetattr(s.in_fd, TCSAFLUSH, &s.saved);
+    return;
+  }
+  tcflush(s.in_fd, TCIFLUSH);
+  tcsetattr(s.in_fd, TCSANOW, &s.saved);
+}
+void restore_screen(TerminalSession& s) {
+  if (!write_within(s.out_fd, terminal_restore_sequence, restore_bound)) s.output_stalled = true;
+}
 
 struct Step {
   bool (*apply)(TerminalSession&, std::string& error);
@@ -104,7 +140,8 @@ struct Step {
 
 // In the order of SessionStep.
 constexpr Step steps[session_step_count] = {
-    {check_terminal, no_undo},       {save_modes, no_undo},  // the raw mode step puts them back
+    {check_terminal, no_undo},       {open_output, close_output},
+    {save_modes, no_undo},  // the raw mode step puts them back
     {arm_signals, disarm_signals},   {enter_raw_mode, leave_raw_mode},
     {set_up_screen, restore_screen},
 };

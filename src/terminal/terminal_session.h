@@ -27,6 +27,7 @@ std::string size_advice(int columns, int rows);
 
 enum class SessionStep {
   terminal_checked,  // both ends a terminal, large enough, its encoding known
+  output_opened,     // a non-blocking way of our own to write to the terminal
   modes_saved,       // the terminal's modes as we found them
   signals_armed,     // handlers installed; each way out undoes what is applied
   raw_mode,          // our modes set
@@ -36,7 +37,11 @@ inline constexpr int session_step_count = static_cast<int>(SessionStep::screen_s
 
 struct TerminalSession {
   int in_fd = 0;
-  int out_fd = 1;
+  int out_fd = 1;         // non-blocking once the output is opened, so no write waits on a stalled terminal
+  int shared_out_fd = 1;  // the descriptor we were given, shared with the shell
+  // The last restore could not be written in time: the terminal takes no
+  // output, so the modes go back without waiting for it to drain.
+  bool output_stalled = false;
   Codeset codeset = Codeset::utf8;
   termios saved{};  // the modes found at the start, put back on every way out
   termios raw{};    // ours, set again after a stop

@@ -1,0 +1,125 @@
+// A terminal that stops taking output (Ctrl+S upstream, a stopped pager, a
+// frozen connection) must not hold signals up: the program, stuck with
+// output to write, still ends or stops at once when told to, and hands the
+// terminal's modes back.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+#include "screen/console.h"
+#include "terminal/pty_child.h"
+#include "terminal/terminal_session.h"
+
+namespace rtconf {
+namespace {
+
+using testing::Seat;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view model_text = "MODEL-TEXT";
+
+// The program in small, writing all the time.
+int run_chatty_program() {
+  return run_terminal_session([](Platform& platform) -> ProgramEnded {
+    Console console;
+    console.platform = &platform;
+    console_locate(console, 5, 1);
+    console_write(console, model_text);
+    console_present(console);
+    for (long i = 0;; ++i) {
+      console_write(console, i % 3 ? "x" : "yz");
+      console_present(console);
+    }
+  });
+}
+
+// Bytes the program wrote that nobody has read.
+int unread_output(const testing::Pty& pty) {
+  int n = 0;
+  ioctl(pty.master, FIONREAD, &n);
+  return n;
+}
+
+// Waits until the program's output has stopped coming for a while: the
+// terminal holds all it will take and the program waits to write more.
+bool wait_for_stall(const testing::Pty& pty) {
+  const auto give_up = Clock::now() + std::chrono::seconds(10);
+  int last = -1;
+  auto still_since = Clock::now();
+  while (Clock::now() < give_up) {
+    const int now = unread_output(pty);
+    if (now != last) {
+      last = now;
+      still_since = Clock::now();
+    } else if (Clock::now() - still_since > std::chrono::milliseconds(200)) {
+      return now > 0;
+    }
+    poll(nullptr, 0, 5);
+  }
+  return false;
+}
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag;
+}
+
+class StalledOutputTest : public ::testing::TestWithParam<int> {
+ protected:
+  ~StalledOutputTest() override { testing::pty_close(pty); }
+
+  ::testing::AssertionResult start_and_stall(Seat seat) {
+    child = testing::child_start(pty, seat, run_chatty_program);
+    std::string output;
+    if (!testing::read_until(pty, output, model_text))
+      return ::testing::AssertionFailure() << "no screen; stderr: " << testing::child_errors(child);
+    if (!wait_for_stall(pty)) return ::testing::AssertionFailure() << "the output never stalled";
+    return ::testing::AssertionSuccess();
+  }
+
+  testing::Pty pty = testing::pty_open();
+  termios cooked = testing::pty_modes(pty);
+  testing::Child child;
+};
+
+TEST_P(StalledOutputTest, ATerminationActsAtOnceAndGivesTheModesBack) {
+  const int signo = GetParam();
+  ASSERT_TRUE(start_and_stall(Seat::session_leader));
+  const auto sent = Clock::now();
+  kill(child.pid, signo);
+  const int status = testing::child_wait(child, std::chrono::seconds(5));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+  std::cout << sigabbrev_np(signo) << " acted after " << took.count() << " ms\n";
+  ASSERT_TRUE(WIFSIGNALED(status)) << "still writing after 5 s (status " << status << ")";
+  EXPECT_EQ(WTERMSIG(status), signo);
+  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(same_modes(testing::pty_modes(pty), cooked));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledOutputTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) { return sigabbrev_np(info.param); });
+
+TEST_F(StalledOutputTest, AStopActsAtOnceAndGivesTheModesBack) {
+  ASSERT_TRUE(start_and_stall(Seat::job));
+  const auto sent = Clock::now();
+  kill(child.pid, SIGTSTP);
+  const bool stopped = testing::wait_for_stop(child, std::chrono::seconds(5));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+  std::cout << "TSTP acted after " << took.count() << " ms\n";
+  EXPECT_TRUE(stopped);
+  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(same_modes(testing::pty_modes(pty), cooked));
+  kill(child.pid, SIGKILL);
+  kill(child.pid, SIGCONT);
+  testing::child_wait(child);
+}
+
+}  // namespace
+}  // namespace rtconf

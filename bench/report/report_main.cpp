@@ -83,6 +83,8 @@ void add_micro_rows(std::vector<TableRow>& rows, const std::map<std::string, Mic
                   "", "", true});
   rows.push_back({"phrase store load (start-up)",
                   format_number(real_ns(m, "BM_PhraseStoreLoad") / 1e3, 1) + " us", "", "", true});
+  rows.push_back({"phrase pack compile (--phrases, built-in size)",
+                  format_number(real_ns(m, "BM_PhrasePackCompile") / 1e3, 1) + " us", "", "", true});
 }
 
 void save_output(const std::string& path, const std::string& output) {
@@ -181,8 +183,9 @@ std::vector<SessionFigures> run_sessions(const Options& o, std::string& error) {
 // A case that failed (SkipWithError) reports nothing; the table must not
 // show it as zero.
 std::string missing_case(const std::map<std::string, MicroResult>& m) {
-  for (const char* name : {"BM_TranscriptCharacter", "BM_RendererCharacter", "BM_ReadLineKey",
-                           "BM_PhraseStoreLoad", "BM_WholeConference", "BM_RenderedConference"})
+  for (const char* name :
+       {"BM_TranscriptCharacter", "BM_RendererCharacter", "BM_ReadLineKey", "BM_PhraseStoreLoad",
+        "BM_PhrasePackCompile", "BM_WholeConference", "BM_RenderedConference"})
     if (m.find(name) == m.end()) return name;
   return {};
 }

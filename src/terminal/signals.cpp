@@ -145,6 +145,7 @@ int signals_termination() { return termination_signal; }
 bool signals_take_resize() { return take(resize_pending); }
 bool signals_take_continue() { return take(continue_pending); }
 bool signals_take_stop() { return take(stop_pending); }
+bool signals_stop_pending() { return stop_pending != 0; }
 
 void stop_self() {
   if (signal_ignored(SIGTSTP)) return;

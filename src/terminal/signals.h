@@ -33,6 +33,8 @@ int signals_termination();
 bool signals_take_resize();
 bool signals_take_continue();
 bool signals_take_stop();
+// A stop came and is not taken yet.
+bool signals_stop_pending();
 
 // Stops the process as SIGTSTP would; returns once it is continued. The
 // caller has undone its modes and sets them again afterwards. The SIGCONT

@@ -270,6 +270,9 @@ void TerminalPlatform::handle_signals() {
   if (int signo = signals_termination()) throw ProgramEnded{EndReason::signal, signo};
   const bool typed = std::exchange(suspend_typed_, false);
   if (signals_take_stop() || typed) suspend();
+  // A continue or a resize sets the screen up again: not in the middle of
+  // the bytes under way, which may end inside an escape sequence.
+  if (sending_) return;
   if (signals_take_continue()) resume();
   if (signals_take_resize()) repaint();
 }
@@ -354,6 +357,7 @@ void TerminalPlatform::send(std::string_view bytes) {
 }
 
 void TerminalPlatform::wait_for_output() {
+  handle_signals();  // one that came while the terminal was set up again
   pollfd fds[2] = {{out_fd_, POLLOUT, 0}, {input_ended_ ? -1 : in_fd_, POLLIN, 0}};
   const int ready = ppoll(fds, 2, nullptr, signals_wait_mask());
   if (ready > 0 && (fds[1].revents & POLLIN))

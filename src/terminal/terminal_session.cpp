@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -101,9 +102,29 @@ bool enter_raw_mode(TerminalSession& s, std::string& error) {
   return true;
 }
 
+// Writes the set-up. While the terminal takes nothing (a resize or a
+// continue while output is stalled), waits with the signals let in, and
+// leaves the rest once one asks the program to end or stop: the platform
+// acts on it next, and a stop sets the screen up again anyway.
+bool write_set_up(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EAGAIN) {
+      if (signals_termination() != 0 || signals_stop_pending()) return true;
+      pollfd pfd{fd, POLLOUT, 0};
+      ppoll(&pfd, 1, nullptr, signals_wait_mask());
+    } else if (n < 0 && errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool set_up_screen(TerminalSession& s, std::string& error) {
   s.output_stalled = false;
-  if (write_all(s.out_fd, terminal_setup)) return true;
+  if (write_set_up(s.out_fd, terminal_setup)) return true;
   error = with_reason("cannot write to the terminal");
   return false;
 }

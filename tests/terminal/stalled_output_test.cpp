@@ -26,9 +26,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view model_text = "MODEL-TEXT";
 
-// The program in small, writing all the time.
-int run_chatty_program() {
-  return run_terminal_session([](Platform& platform) -> ProgramEnded {
+// The program in small, writing all the time, or one character a pause as
+// the crowd types.
+int run_chatty_program(bool pausing) {
+  return run_terminal_session([&](Platform& platform) -> ProgramEnded {
     Console console;
     console.platform = &platform;
     console_locate(console, 5, 1);
@@ -37,6 +38,7 @@ int run_chatty_program() {
     for (long i = 0;; ++i) {
       console_write(console, i % 3 ? "x" : "yz");
       console_present(console);
+      if (pausing) platform.pause(1);
     }
   });
 }
@@ -75,14 +77,24 @@ class StalledOutputTest : public ::testing::TestWithParam<int> {
  protected:
   ~StalledOutputTest() override { testing::pty_close(pty); }
 
-  ::testing::AssertionResult start_and_stall(Seat seat) {
-    child = testing::child_start(pty, seat, run_chatty_program);
+  ::testing::AssertionResult start_and_stall(Seat seat, bool pausing = false) {
+    child = testing::child_start(pty, seat, [pausing] { return run_chatty_program(pausing); });
     std::string output;
     if (!testing::read_until(pty, output, model_text))
       return ::testing::AssertionFailure() << "no screen; stderr: " << testing::child_errors(child);
+    // Resizes while the program pauses: each sets the screen up and draws
+    // it whole, which soon fills what the terminal holds.
+    for (int i = 0; pausing && i < 200; ++i) {
+      kill(child.pid, SIGWINCH);
+      poll(nullptr, 0, 2);
+    }
     if (!wait_for_stall(pty)) return ::testing::AssertionFailure() << "the output never stalled";
     return ::testing::AssertionSuccess();
   }
+
+  // Sends `signo` and checks that the program ended by it, soon, with the
+  // terminal's modes given back.
+  void expect_ends_at_once(int signo);
 
   testing::Pty pty = testing::pty_open();
   termios cooked = testing::pty_modes(pty);
@@ -92,6 +104,19 @@ class StalledOutputTest : public ::testing::TestWithParam<int> {
 TEST_P(StalledOutputTest, ATerminationActsAtOnceAndGivesTheModesBack) {
   const int signo = GetParam();
   ASSERT_TRUE(start_and_stall(Seat::session_leader));
+  expect_ends_at_once(signo);
+}
+
+TEST_P(StalledOutputTest, ATerminationActsAtOnceWhenResizesFilledTheTerminal) {
+  const int signo = GetParam();
+  ASSERT_TRUE(start_and_stall(Seat::session_leader, true));
+  expect_ends_at_once(signo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StalledOutputTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) { return sigabbrev_np(info.param); });
+
+void StalledOutputTest::expect_ends_at_once(int signo) {
   const auto sent = Clock::now();
   kill(child.pid, signo);
   const int status = testing::child_wait(child, std::chrono::seconds(5));
@@ -102,9 +127,6 @@ TEST_P(StalledOutputTest, ATerminationActsAtOnceAndGivesTheModesBack) {
   EXPECT_LT(took, std::chrono::milliseconds(1000));
   EXPECT_TRUE(same_modes(testing::pty_modes(pty), cooked));
 }
-
-INSTANTIATE_TEST_SUITE_P(Signals, StalledOutputTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
-                         [](const ::testing::TestParamInfo<int>& info) { return sigabbrev_np(info.param); });
 
 TEST_F(StalledOutputTest, AStopActsAtOnceAndGivesTheModesBack) {
   ASSERT_TRUE(start_and_stall(Seat::job));

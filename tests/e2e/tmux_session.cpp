@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,13 +96,47 @@ TmuxSession::TmuxSession(const Launch& launch) : dir_(make_directory()), socket_
     input_tty.erase(input_tty.find_last_not_of('\n') + 1);
   }
   write_wrapper(launch, input_tty);
-  const std::string command = "exec sh " + shell_quote(dir_ + "/run.sh");
+  std::string command = "exec sh " + shell_quote(dir_ + "/run.sh");
+  if (!launch.screen_rc.empty()) command = screen_command_line(launch.screen_rc);
   if (launch.input_from_second_window)
     tmux({"new-window", "-d", "-t", "e2e:", "-n", "main", command});
   else
     tmux({"new-session", "-d", "-s", "e2e", "-n", "main", size[0], size[1], size[2], size[3], command});
   tmux({"pipe-pane", "-O", "-t", "e2e:main", "exec cat >> " + shell_quote(dir_ + "/output")});
   std::ofstream(dir_ + "/go").put('\n');
+}
+
+// GNU screen keeps its sockets in a private folder of the scratch
+// directory, so that a test never meets another test's session.
+std::string TmuxSession::screen_command_line(const std::string& rc_lines) {
+  const std::string sockets = dir_ + "/screens";
+  mkdir(sockets.c_str(), 0700);
+  setenv("SCREENDIR", sockets.c_str(), 1);
+  std::string rc = rc_lines;
+  for (std::size_t at = rc.find("{dir}"); at != std::string::npos; at = rc.find("{dir}", at + dir_.size()))
+    rc.replace(at, 5, dir_);
+  std::ofstream(dir_ + "/screenrc") << rc;
+  return "exec screen -c " + shell_quote(dir_ + "/screenrc") + " -S " + screen_name + " sh " +
+         shell_quote(dir_ + "/run.sh");
+}
+
+void TmuxSession::screen_command(const std::vector<std::string>& args) {
+  std::vector<std::string> command = {"screen", "-S", screen_name, "-X"};
+  command.insert(command.end(), args.begin(), args.end());
+  if (run_command(command, dir_ + "/screen.out").status != 0)
+    ADD_FAILURE() << "screen " << args[0] << " failed";
+}
+
+// Every byte as an octal escape, which screen's command parser reads back
+// as the byte itself: no character of the text is special to it.
+void TmuxSession::screen_stuff(std::string_view bytes) {
+  std::string escaped;
+  char octal[5];
+  for (unsigned char b : bytes) {
+    std::snprintf(octal, sizeof octal, "\\%03o", b);
+    escaped += octal;
+  }
+  screen_command({"stuff", escaped});
 }
 
 TmuxSession::~TmuxSession() {

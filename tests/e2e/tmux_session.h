@@ -43,6 +43,10 @@ struct Launch {
   std::string program = {};
   // Options for rtconf itself (" --speed 16").
   std::string arguments = {};
+  // Run the program in a window of GNU screen inside the pane, with these
+  // lines of screenrc ("{dir}" stands for the scratch directory); screen's
+  // own commands reach it through screen_command().
+  std::string screen_rc = {};
 };
 
 // The crowd at its fastest, for tests that wait on its typing rather than
@@ -111,6 +115,13 @@ class TmuxSession {
   // keys for the program go there too.
   void kill_second_window();
 
+  // Runs a command of GNU screen in the session (Launch::screen_rc), such as
+  // {"hardcopy", path}; a failure is a test failure.
+  void screen_command(const std::vector<std::string>& args);
+  // Types raw bytes into the screen window, as a keyboard of the window's
+  // own codeset would.
+  void screen_stuff(std::string_view bytes);
+
   // The scratch directory the pane's shell runs in.
   const std::string& directory() const { return dir_; }
 
@@ -120,6 +131,8 @@ class TmuxSession {
   std::string tmux(std::vector<std::string> args, bool may_fail = false);
   std::string read_file(const std::string& name) const;
   void write_wrapper(const Launch& launch, const std::string& input_tty) const;
+  std::string screen_command_line(const std::string& rc_lines);
+  static constexpr const char* screen_name = "rtconf-e2e";
 
   std::string dir_;
   std::string socket_;

@@ -3,7 +3,9 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <utility>
 
 #include "pty/proc_stats.h"
@@ -117,6 +119,51 @@ SessionFigures run_session(const std::string& rtconf_path, int chat_lines, doubl
   f.bytes_per_visible = visible > 0 ? static_cast<double>(s.output.size()) / static_cast<double>(visible) : 0;
   f.ok = ran && f.error.empty();
   f.output = std::move(s.output);
+  return f;
+}
+
+PasteFigures measure_paste(const std::string& rtconf_path, std::size_t bytes) {
+  PasteFigures f;
+  PtySession s;
+  if (!pty_start(s, rtconf_path.c_str())) {
+    f.error = "cannot start " + rtconf_path;
+    return f;
+  }
+  SessionFigures signed_on;
+  if (!sign_on(s, signed_on)) {
+    f.error = signed_on.error;
+    pty_finish(s, milliseconds(5000));
+    return f;
+  }
+  const std::size_t from = s.output.size();
+  const std::string paste = std::string(bytes, 'a') + "\x03";
+  std::atomic<bool> sent{false};
+  const auto start = SteadyClock::now();
+  // The terminal takes the paste as fast as the program reads it; its
+  // output is read meanwhile, so that neither side waits on the other.
+  std::thread typist([&] {
+    pty_send(s, paste);
+    sent = true;
+  });
+  while (!sent && !s.closed) pty_read_some(s, milliseconds(10));
+  typist.join();
+  const auto all_sent = SteadyClock::now();
+  const bool broke = pty_wait_for(s, "何かキー", from, milliseconds(30'000));
+  const auto prompted = SteadyClock::now();
+  f.absorb_ms = elapsed_ms(start, all_sent);
+  f.break_ms = elapsed_ms(all_sent, prompted);
+  f.bells = std::count(s.output.begin() + static_cast<std::ptrdiff_t>(from), s.output.end(), '\a');
+  f.output_bytes = s.output.size() - from;
+  // Keys typed during the prompt's rest are dropped: one more until it ends.
+  const auto deadline = SteadyClock::now() + milliseconds(10'000);
+  while (!s.closed && SteadyClock::now() < deadline) {
+    pty_read_some(s, milliseconds(300));
+    pty_send(s, "x");
+  }
+  const bool finished = pty_finish(s, milliseconds(5000));
+  f.ok = broke && finished;
+  if (!broke) f.error = "no break prompt after the paste";
+  if (broke && !finished) f.error = "had to be killed after the break key";
   return f;
 }
 

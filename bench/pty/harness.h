@@ -35,4 +35,18 @@ struct StartupFigures {
 
 StartupFigures measure_startup(const std::string& rtconf_path, int runs);
 
+// A paste of `bytes` into the input row after sign-on, with the break key
+// right behind it: how long until all of it was taken, how long the break
+// prompt then took, and the bells it rang.
+struct PasteFigures {
+  bool ok = false;
+  std::string error;
+  double absorb_ms = 0;  // from the first byte sent to the last, break key included
+  double break_ms = 0;   // from the last byte sent to the break prompt
+  long bells = 0;
+  std::size_t output_bytes = 0;
+};
+
+PasteFigures measure_paste(const std::string& rtconf_path, std::size_t bytes);
+
 }  // namespace rtconf::bench

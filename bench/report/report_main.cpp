@@ -140,6 +140,16 @@ void add_startup_rows(std::vector<TableRow>& rows, const StartupFigures& f) {
                   ratio > 0 && ratio <= 3});
 }
 
+void add_paste_rows(std::vector<TableRow>& rows, const PasteFigures& f, std::size_t bytes) {
+  const std::string what = std::to_string(bytes / 1024) + " KiB paste at the input row";
+  rows.push_back({what + ": taken in", format_number(f.absorb_ms, 1) + " ms", "", "", true});
+  rows.push_back({"break key behind it: prompt after", format_number(f.break_ms, 1) + " ms", "<= 100 ms", "",
+                  f.break_ms <= 100});
+  rows.push_back({what + ": bells",
+                  std::to_string(f.bells) + " (" + std::to_string(f.output_bytes) + " bytes out)", "", "",
+                  true});
+}
+
 bool parse_options(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -211,6 +221,14 @@ int run(const Options& o) {
     return 1;
   }
   add_startup_rows(rows, startup);
+  const std::size_t paste_bytes = o.smoke ? 64 * 1024 : 1024 * 1024;
+  std::fprintf(stderr, "a paste of %zu bytes into the input row under a pty...\n", paste_bytes);
+  const PasteFigures paste = measure_paste(o.rtconf_path, paste_bytes);
+  if (!paste.ok) {
+    std::fprintf(stderr, "rtconf-bench-report: paste: %s\n", paste.error.c_str());
+    return 1;
+  }
+  add_paste_rows(rows, paste, paste_bytes);
   std::string note =
       o.smoke ? "smoke run: not a measurement" : "medians of " + std::to_string(o.sessions) + " sessions";
   if (o.smoke) {

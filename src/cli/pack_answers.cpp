@@ -7,6 +7,7 @@
 
 #include "conference/phrase_store.h"
 #include "encoding/codec.h"
+#include "encoding/escaped.h"
 #include "phrases/pack_files.h"
 #include "phrases/phrase_problems.h"
 
@@ -49,12 +50,12 @@ int list_installed_phrases(Codeset codeset, std::FILE* out, std::FILE* err) {
   const std::vector<InstalledPack> packs = installed_packs(dirs);
   if (packs.empty()) {
     std::fprintf(err, "rtconf: no phrase packs are installed (looked in %s)\n",
-                 printable_ascii(dirs.back()).c_str());
+                 escaped_for_message(dirs.back()).c_str());
     return 1;
   }
   std::string list;
   for (const InstalledPack& pack : packs) {
-    std::string name = printable_ascii(pack.name);
+    std::string name = escaped_for_message(pack.name);
     if (!pack.title.empty()) name.resize(std::max<std::size_t>(name.size() + 2, 14), ' ');
     list += name + for_terminal(pack.title, "CP932", codeset, "") + "\n";
   }
@@ -66,7 +67,7 @@ bool load_requested_phrases(std::string_view name_or_path, Codeset codeset, std:
   std::string report;
   if (phrase_pack_load(name_or_path, installed_pack_dirs(), store, report)) return true;
   // The messages are ASCII but for the fixed texts of the rules.
-  const std::string shown = for_terminal(report, "UTF-8", codeset, printable_ascii(report));
+  const std::string shown = for_terminal(report, "UTF-8", codeset, escaped_for_message(report));
   std::fputs(("rtconf: the phrase pack cannot be used:\n" + shown).c_str(), err);
   return false;
 }

@@ -8,8 +8,7 @@
 
 namespace rtconf {
 
-// The argument in single quotes, with control characters (C0, DEL, C1), bytes
-// that are not UTF-8 and the backslash written as \xNN or \\.
+// The argument in single quotes, escaped as escaped_for_message does.
 std::string shown_argument(std::string_view argument);
 
 }  // namespace rtconf

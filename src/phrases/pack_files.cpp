@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "encoding/escaped.h"
 #include "phrases/phrase_problems.h"
 #include "phrases/phrase_source.h"
 
@@ -129,13 +130,13 @@ bool phrase_pack_load(std::string_view name_or_path, std::span<const std::string
                       std::string& report) {
   const std::string path = dirs.empty() ? std::string(name_or_path) : phrase_pack_path(name_or_path, dirs);
   if (path.empty()) {
-    report = printable_ascii(name_or_path) +
+    report = escaped_for_message(name_or_path) +
              ": no such phrase pack: not a file, nor the name of an installed pack (see --list-phrases)\n";
     return false;
   }
   std::string text, error;
   if (!phrase_file_read(path, text, error)) {
-    report = printable_ascii(path) + ": " + error + "\n";
+    report = escaped_for_message(path) + ": " + error + "\n";
     return false;
   }
   PhraseCompilation compiled = compile_phrase_source(text);

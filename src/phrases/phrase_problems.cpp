@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "encoding/escaped.h"
 #include "phrases/phrase_layout.h"
 
 namespace rtconf {
@@ -12,24 +13,8 @@ void problem_add(PhraseProblems& problems, int line, unsigned id, std::string wh
   if (problems.kept.size() < problems_kept) problems.kept.push_back({line, id, std::move(what)});
 }
 
-std::string printable_ascii(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c < 0x20 || c >= 0x7F) {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
-
 std::string problem_describe(std::string_view file, const PhraseProblem& problem) {
-  std::string out = printable_ascii(file);
+  std::string out = escaped_for_message(file);
   if (problem.line > 0) out += ':' + std::to_string(problem.line);
   out += ": ";
   if (const ListLayout* list = list_of_record(problem.id)) {
@@ -52,7 +37,7 @@ std::string problems_report(std::string_view file, const PhraseProblems& problem
     out += problem_describe(file, problem) + '\n';
   }
   const int rest = problems.total - static_cast<int>(std::min(shown, problems_shown));
-  if (rest > 0) out += printable_ascii(file) + ": and " + std::to_string(rest) + " more problem(s)\n";
+  if (rest > 0) out += escaped_for_message(file) + ": and " + std::to_string(rest) + " more problem(s)\n";
   return out;
 }
 

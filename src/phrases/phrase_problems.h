@@ -35,8 +35,4 @@ std::string problem_describe(std::string_view file, const PhraseProblem& problem
 // rest, each line ended.
 std::string problems_report(std::string_view file, const PhraseProblems& problems);
 
-// `text` safe to show on any terminal: bytes below 0x20, DEL and every byte
-// from 0x80 up as \xNN, the backslash doubled.
-std::string printable_ascii(std::string_view text);
-
 }  // namespace rtconf

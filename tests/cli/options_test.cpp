@@ -140,10 +140,10 @@ TEST(ShownArgument, ControlBytesBackslashesAndBrokenUtf8AreEscaped) {
        "'\\xc2\\x9b31m'"},  // C1 CSI written in UTF-8
       {"\x9b"
        "31m",
-       "'\\x9b31m'"},  // the same as one 8-bit byte
-      {"会議", "'会議'"},
-      {"\xe4\xbc", "'\\xe4\\xbc'"},  // a cut-off character
-      {"\xc0\xaf", "'\\xc0\\xaf'"},  // an overlong slash
+       "'\\x9b31m'"},                                // the same as one 8-bit byte
+      {"会議", "'\\xe4\\xbc\\x9a\\xe8\\xad\\xb0'"},  // safe in any terminal encoding
+      {"\xe4\xbc", "'\\xe4\\xbc'"},                  // a cut-off character
+      {"\xc0\xaf", "'\\xc0\\xaf'"},                  // an overlong slash
   };
   for (const auto& [argument, shown] : cases) EXPECT_EQ(shown_argument(argument), shown) << shown;
 }

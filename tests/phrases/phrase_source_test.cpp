@@ -191,7 +191,7 @@ TEST(PhraseSource, TakesTheTitleFromTheHeaderAndShowsNoControlBytesOfTheName) {
   const std::string text = "# title: 第二の会議室\n" + edited(13377, record_text(13377));
   EXPECT_EQ(compile_phrase_source(text).title, "\x91\xe6\x93\xf1\x82\xcc\x89\xef\x8b\x63\x8e\xba");
   EXPECT_EQ(problems_report("a\x1b]0;x\a.txt", compile_phrase_source("").problems).substr(0, 20),
-            "a\\x1B]0;x\\x07.txt:1:");
+            "a\\x1b]0;x\\x07.txt:1:");
 }
 
 TEST(PhraseSource, AcceptsCrLfLineEndsAndAByteOrderMark) {

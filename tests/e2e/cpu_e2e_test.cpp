@@ -54,7 +54,13 @@ TEST_F(CpuE2e, TypingOutUsesUnderOnePercent) {
   TmuxSession pane;
   ASSERT_TRUE(sign_on(pane, "ゆうき"));
   pane.type_line("こんばんは");
-  pane.type_line("今週の話、見た？");  // seven chatter turns: typing for a good while
+  // Each chat line gives up to seven chatter turns; seven can end within the
+  // measurement when the draws are short, so three more lines wait their turn
+  // in the type-ahead and the crowd is still typing when it ends.
+  pane.type_line("今週の話、見た？");
+  pane.type_line("ヤミ太、よかったよね");
+  pane.type_line("来週も楽しみ");
+  pane.type_line("また来ます");
   ASSERT_TRUE(pane.wait_for_text("ＳＴＡＲＴ"));
   const std::vector<std::string> start = pane.screen();
   EXPECT_LT(ticks_over(pane, 8s, "typing"), 10) << "1% or more of one CPU while typing out";

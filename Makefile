@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Drives CMake. `make run` starts rtconf in this terminal; `make test` runs
 # the whole suite.
 BUILD ?= build/debug

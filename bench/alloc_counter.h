@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Counts heap allocations made by this process, so a benchmark can show that
 // a hot path allocates nothing (the count is read before and after a loop).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to rtconf-sim as a scenario: whatever its parser
 // accepts must play to an end on the virtual console without a fault, and a
 // refused one must produce no output.

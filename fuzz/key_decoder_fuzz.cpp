@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary terminal bytes through the key decoder and on into the line
 // editor. The first byte picks the terminal's codeset and its erase byte.
 // No escape byte ever comes out as a key, every printable key is a well-formed

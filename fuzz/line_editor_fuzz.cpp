@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A UTF-8 terminal's bytes through the key decoder into line after line of
 // the line editor on one console, as a user would type a whole session. A
 // byte 0xFF (never valid UTF-8) stands for the terminal going quiet, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the phrase source compiler, as a pack given with
 // --phrases would be. Besides not crashing: every fault names a line of the
 // input; an accepted source gives a store that every list can be read from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary screen contents through the renderer. A first screen is shown,
 // then a second one after a clear and some scrolls. What reaches the
 // terminal holds no control byte besides the renderer's own sequences, line

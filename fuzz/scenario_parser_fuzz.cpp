@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the rtconf-sim scenario parser. Besides not
 // crashing, a scenario it accepts must hold only what the virtual platform
 // can play (a real start time, bounded advances, whole characters as keys),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the text services. The first two bytes choose a
 // character position and a count; the rest is the text. Besides not crashing,
 // the cuts must agree with each other and a number must survive being

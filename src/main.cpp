@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rtconf: a staged real-time chat conference on an 80 x 25 terminal.
 
 #include <langinfo.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Regenerates the picture of the screen in README.md: runs doc/screen.scenario
 # through rtconf-sim and puts the final 25 rows between the marker comments
 # <!-- screen:begin --> and <!-- screen:end -->. Run it after a change to the

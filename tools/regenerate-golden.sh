@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Rewrites tests/golden/*.expected with the built rtconf-sim, then shows what
 # changed. Read every changed line against the intended behaviour before
 # committing: the expected files are only as right as that review.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rtconf-sim: runs rtconf on a virtual console from a scenario file, or
 // writes out the built-in phrase store.
 

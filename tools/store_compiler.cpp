@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rtconf-store-compiler SOURCE.txt STORE.inc SOURCE.inc
 //
 // Turns data/phrases.txt (UTF-8, one record a line: `ID item,item,"it, em"`)

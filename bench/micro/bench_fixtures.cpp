@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "micro/bench_fixtures.h"
 
 #include <array>

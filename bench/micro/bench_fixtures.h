@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared pieces of the micro-benchmarks: a printer on the virtual platform,
 // sample transcript lines, and a platform that renders into memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole fifteen-minute conference of fifty chat lines through rtconf-sim's
 // code path: scenario parsing, the run, and the formatted result.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // console_read_line per key: a chat line typed on the input row and entered.
 
 #include <benchmark/benchmark.h>

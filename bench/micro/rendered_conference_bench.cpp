@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole conference of fifty chat lines shown through the real renderer:
 // its cost (its bytes per visible byte are among the report's workloads).
 

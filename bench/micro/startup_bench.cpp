@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up on the virtual platform: the screen prepared and every phrase
 // list read from the store, as the program does before the handle prompt;
 // and the compiling of a phrase pack that --phrases does before that.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer's per-character cost on the virtual platform: the console
 // model, the printer's bookkeeping and the pause draws, with no real pause.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pty/harness.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Measurements of the real rtconf under a pseudo-terminal.
 

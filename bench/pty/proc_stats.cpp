@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pty/proc_stats.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What /proc says about a running process: CPU time used and peak memory.
 

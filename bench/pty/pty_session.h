@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A program run under an 80 x 25 pseudo-terminal: everything it writes is
 // kept, keys are sent as bytes, and its resource use is read at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the registered micro-benchmarks in this process and keeps the
 // medians of their repetitions.

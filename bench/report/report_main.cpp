@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rtconf-bench-report: the micro-benchmarks and the pty harness, printed as
 // one table of medians. `--smoke` runs everything once, quickly, to show
 // that it works; its figures are not measurements.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "commands/listing.h"
 
 #include "conference/posting.h"

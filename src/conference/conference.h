@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole state of one conference run. Every operation of the flow, the
 // crowd and the commands takes it; nothing lives outside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The phrase lists loaded from the store at start-up. Lists are one-based:
 // element 0 is never filled or read.

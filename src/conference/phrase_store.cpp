@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "conference/phrase_store.h"
 
 #include <cassert>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The built-in phrase store: records of "id (16-bit little-endian), blank,
 // items separated by commas (optionally in double quotes), NUL", in ascending

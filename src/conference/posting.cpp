@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "conference/posting.h"
 
 namespace rtconf {

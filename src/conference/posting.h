@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Posting to the transcript: every caller fills out_line and lets the
 // printer type it out.

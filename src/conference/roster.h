@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The forty simulated participants: handles, presence, penalty levels.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "crowd/arrivals.h"
 
 #include <cassert>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Conversion between code page 932 and another encoding through iconv. Used at
 // the terminal boundary and by the test tools; the program's text stays CP932.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The byte ranges of Shift-JIS (code page 932): which bytes start a two-byte
 // character, which may follow, and which characters can be typed and shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // UTF-8 as the terminal, the tools and the fixed texts of the source see it.
 // constexpr, so that "…"_sj literals decode at compile time with the same code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/conference_loop.h"
 
 #include "commands/call_recall.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/run_conference.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The whole program on one platform: start-up, sign-on, the loop, the end.
 

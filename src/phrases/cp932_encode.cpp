@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phrases/cp932_encode.h"
 
 #include "screen/sjis_literal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Unicode to code page 932 for phrase sources, through the same table that
 // turns the program's fixed texts into Shift-JIS, so a pack can hold exactly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phrases/pack_files.h"
 
 #include <dirent.h>

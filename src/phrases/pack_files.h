@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Phrase packs on disk: reading a source file safely, finding an installed
 // pack by name, listing the installed ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rules every phrase item and every list must keep, whether the source is
 // compiled into the program at build time or loaded from a pack at run time.

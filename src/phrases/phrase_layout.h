@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The layout of every phrase store, built in or loaded: which lists lie in
 // which records and how many items each record holds. The phrase source

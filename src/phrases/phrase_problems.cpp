@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "phrases/phrase_problems.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The faults found in a phrase source, each tied to its line and record, and
 // their report as "FILE:LINE: list, record ID: problem".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A phrase source: the readable UTF-8 form of a phrase store, one record a
 // line (`13385 item,item,"item, with a comma"`), comments after `#`, an

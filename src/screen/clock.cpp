@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/clock.h"
 
 #include <cassert>

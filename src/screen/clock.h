@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Clock readings: a calendar date and hundredths of a second since midnight.
 

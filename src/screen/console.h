@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console: an exact model of the 80 x 25 text screen with its cursor, the
 // rules of the input row, and the operations the program writes through.

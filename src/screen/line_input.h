@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // console_read_line: the line editor of the input row.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one seam between the program and the world: keys, the clock, pauses,
 // the beep and the screen. The real terminal implements it in src/terminal;

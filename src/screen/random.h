@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's one random sequence: a 24-bit linear congruential generator.
 // Every draw of the conference comes from it, in a fixed order.

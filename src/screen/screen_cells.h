@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 80 x 25 character cells of the screen and a record of which of them
 // changed since the screen was last shown.

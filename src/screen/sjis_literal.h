@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Fixed texts are written in UTF-8 in the source and turned into code page 932
 // bytes at compile time: "会議"_sj is a std::string_view of Shift-JIS bytes.

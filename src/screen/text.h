@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text services. Text is Shift-JIS (code page 932) bytes; a byte 0x81-0x9F or
 // 0xE0-0xFC where a character begins is the lead byte of a two-byte character.

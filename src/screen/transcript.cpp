@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen/transcript.h"
 
 #include "screen/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The transcript printer: types lines out one character at a time above the
 // input row, with its own cursor, and keeps the text above row 23 by scrolling.

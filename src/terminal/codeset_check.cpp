@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/codeset_check.h"
 
 #include "encoding/codec.h"

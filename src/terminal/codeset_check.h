@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The start-up checks on the locale's codeset, made before the terminal is
 // touched: the program must be able to show its Shift-JIS text there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/fd_io.h"
 
 #include <poll.h>

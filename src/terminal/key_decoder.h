@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns the bytes a terminal sends into the Shift-JIS keys of the line input.
 // A pure state machine: fed one byte at a time, plus a timeout that settles a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Puts the console model on a real terminal: keeps a copy of what the
 // terminal shows and sends only what differs, in one buffer per update.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The modes the program sets on the screen and how each is put back: one
 // table, read forwards for the set-up and backwards for the restore, so that

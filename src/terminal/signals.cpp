@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The only process-wide state of the program: what a signal handler needs
 // and cannot be handed as an argument. Flags set by the handlers, the
 // session a fault handler undoes, and the alternate stack it runs on.

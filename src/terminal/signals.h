@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Signals: flags for the platform to act on, and the way every signal that
 // would end the process hands the terminal back first, through the

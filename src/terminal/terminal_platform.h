@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The platform of the real program: the keyboard and screen of the terminal
 // on standard input and output, the system clock, sleeps.

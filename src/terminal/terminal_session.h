@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program's hold on the terminal, from the first check to the last
 // restore. Each step is a do/undo pair; steps are applied in order and

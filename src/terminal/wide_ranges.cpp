@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terminal/wide_ranges.h"
 
 #include <algorithm>

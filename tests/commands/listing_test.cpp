@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "commands/listing.h"
 
 #include <gtest/gtest.h>

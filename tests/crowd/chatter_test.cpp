@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "crowd/chatter.h"
 
 #include <gtest/gtest.h>

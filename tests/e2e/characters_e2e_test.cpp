@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Characters in a real terminal: tmux draws East Asian ambiguous characters
 // in one column, so the program must pad them to keep Shift-JIS columns;
 // characters code page 932 cannot hold are refused with a beep.

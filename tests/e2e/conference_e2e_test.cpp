@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conference in a real terminal: a chat line opens it, commands show
 // their lines, the transcript scrolls under a fixed input row.
 

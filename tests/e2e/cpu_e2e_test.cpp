@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nothing spins: the CPU time the kernel charged to the process (utime +
 // stime in /proc/<pid>/stat, in clock ticks) over a stretch of real time,
 // waiting for a line and while the crowd types.

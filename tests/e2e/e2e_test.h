@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What every real-terminal test shares: skipping loudly without tmux, and
 // the steps of a sign-on as a user types them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every way out of the program, in a real terminal: each must hand the
 // terminal back as it was (settings, cursor, attributes), leave the last
 // screen in place, say nothing more, and be gone within a second.

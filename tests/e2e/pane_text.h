@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading what tmux shows: the layout rtconf promises in terms of what a
 // UTF-8 terminal that draws ambiguous characters narrow (tmux) displays, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Phrase packs on a real terminal: an installed pack found by name and
 // played, a broken one refused before the terminal is touched.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the program cannot show its screen it refuses to start, saying why
 // and touching nothing; a resize during the run repaints from the model.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole screen fits a terminal of 24 rows as well as one of 25: row 25
 // is never drawn, so nothing is lost, and the way out leaves the shell on
 // the last row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sign-on in a real 80x25 terminal: the handle prompt, the banner, the
 // channel status and one refused channel answer, row by row.
 

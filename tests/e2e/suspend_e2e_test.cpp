@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ctrl+Z in a real terminal: under a shell with job control it hands the
 // terminal back as at the end and stops; fg brings the screen back as it
 // was and the conference goes on. Without job control it is refused.

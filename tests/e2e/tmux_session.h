@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A private tmux server with one pane, for driving the real program as a
 // user would: type into the pane, read the screen back, watch the process.

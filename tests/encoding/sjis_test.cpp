@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "encoding/sjis.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/ceremonies.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/conference_loop.h"
 
 #include <gtest/gtest.h>

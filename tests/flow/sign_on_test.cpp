@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "flow/sign_on.h"
 
 #include <gtest/gtest.h>

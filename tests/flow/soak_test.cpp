@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long day on the virtual platform: 2,000 lines of chat and commands over
 // 24 virtual hours across midnight, the program started again after every
 // ending. After every line the roster must hold together; the heap must not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/conference_fixture.h"
 
 #include <gtest/gtest.h>

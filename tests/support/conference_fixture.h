@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A conference on the virtual console for tests: short, recognisable phrase
 // lists ("Q3＞", "R7＞", "F2＞ＡＬＬ", ...), handles "h1" to "h40", a room the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A tiny terminal for tests: it understands just the sequences the renderer
 // sends (cursor moves, underline, clear, scrolling region, line feed,

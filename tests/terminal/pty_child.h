@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A pseudo-terminal for testing the terminal core, and a forked child that
 // runs code on it as the real program runs on a terminal: the test keeps

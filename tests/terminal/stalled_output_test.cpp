@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal that stops taking output (Ctrl+S upstream, a stopped pager, a
 // frozen connection) must not hold signals up: the program, stuck with
 // output to write, still ends or stops at once when told to, and hands the

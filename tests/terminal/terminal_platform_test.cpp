@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real platform over a pseudo-terminal, with a clock the test moves:
 // the lone-ESC time-out and the break key inside the two kinds of pause.
 // No signal handlers are installed here: those tests fork (session test).

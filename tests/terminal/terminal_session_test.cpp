@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal session in a forked child on a pseudo-terminal, as the real
 // program holds its terminal: every signal that ends it restores the
 // terminal first, a stop hands the terminal back and a continue takes it

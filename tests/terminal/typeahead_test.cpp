@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real platform over a pseudo-terminal: what a flood of typed or pasted
 // bytes does to the key queue, the bell and the break key.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every tests/golden/NAME.scenario must produce NAME.expected exactly.
 // tools/regenerate-golden.sh rewrites the expected files after a deliberate
 // change, for review of the diff.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // rtconf-sim as a library: the tests drive whole conferences through the same
 // functions as the command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A scenario for rtconf-sim: the start time and the queue of keys and clock
 // advances that the program meets, parsed from UTF-8 text.

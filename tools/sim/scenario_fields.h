@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The arguments of the scenario directives. Each parser returns an empty
 // string on success, else what is wrong with the argument.

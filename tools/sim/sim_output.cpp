@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/sim_output.h"
 
 namespace rtconf::sim {

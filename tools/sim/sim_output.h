@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What rtconf-sim prints after a run: the transcript log, the final screen
 // and how the run ended.

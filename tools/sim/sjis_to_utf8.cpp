@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/sjis_to_utf8.h"
 
 #include "screen/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shift-JIS to UTF-8 for the simulator's output, which must show whatever the
 // program left behind, bytes without a UTF-8 form included.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sim/virtual_platform.h"
 
 #include "screen/text.h"

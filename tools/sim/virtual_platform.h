@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The platform of tests and rtconf-sim: scripted keys, a clock that moves only
 // when told to (one hundredth per tick wait), pauses that take no time.

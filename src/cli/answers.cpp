@@ -8,6 +8,7 @@
 #include "cli/help_text.h"
 #include "cli/pack_answers.h"
 #include "cli/shown_argument.h"
+#include "cli/written_answer.h"
 #include "encoding/codec.h"
 #include "terminal/transcript_log.h"
 
@@ -22,17 +23,6 @@ std::string help_for(bool japanese, Codeset codeset) {
   if (codeset == Codeset::utf8) return std::string(help_text_japanese());
   const auto converted = Codec(iconv_name(codeset), "UTF-8").convert(help_text_japanese());
   return converted ? *converted : std::string(help_text_english());
-}
-
-// A full disk or a closed pipe must not pass for success.
-int write_answer(const std::string& text, const char* what, std::FILE* out, std::FILE* err) {
-  errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  if (written && std::fflush(out) == 0 && std::ferror(out) == 0) return 0;
-  const int error = errno;
-  std::fprintf(err, "rtconf: cannot write the %s: %s\n", what,
-               error != 0 ? std::strerror(error) : "write error");
-  return 1;
 }
 
 }  // namespace

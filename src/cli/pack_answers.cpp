@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cli/written_answer.h"
 #include "conference/phrase_store.h"
 #include "encoding/codec.h"
 #include "encoding/escaped.h"
@@ -14,17 +15,6 @@
 namespace rtconf {
 
 namespace {
-
-// Writes all of `text`; a full disk or a closed pipe must not pass for success.
-int write_all(std::string_view text, const char* what, std::FILE* out, std::FILE* err) {
-  errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  if (written && std::fflush(out) == 0 && std::ferror(out) == 0) return 0;
-  const int error = errno;
-  std::fprintf(err, "rtconf: cannot write the %s: %s\n", what,
-               error != 0 ? std::strerror(error) : "write error");
-  return 1;
-}
 
 // Text from `from` in the locale's encoding; nothing when it does not convert.
 std::string for_terminal(std::string_view text, const char* from, Codeset codeset,
@@ -42,7 +32,7 @@ std::vector<std::string> installed_pack_dirs() {
 }
 
 int print_built_in_phrases(std::FILE* out, std::FILE* err) {
-  return write_all(shipped_phrase_source(), "phrases", out, err);
+  return write_answer(shipped_phrase_source(), "phrases", out, err);
 }
 
 int list_installed_phrases(Codeset codeset, std::FILE* out, std::FILE* err) {
@@ -59,7 +49,7 @@ int list_installed_phrases(Codeset codeset, std::FILE* out, std::FILE* err) {
     if (!pack.title.empty()) name.resize(std::max<std::size_t>(name.size() + 2, 14), ' ');
     list += name + for_terminal(pack.title, "CP932", codeset, "") + "\n";
   }
-  return write_all(list, "list of phrase packs", out, err);
+  return write_answer(list, "list of phrase packs", out, err);
 }
 
 bool load_requested_phrases(std::string_view name_or_path, Codeset codeset, std::string& store,

@@ -60,9 +60,11 @@ std::string read_file(const std::string& path) {
 }
 
 // The lines of screen's set-up for the window. Bells make no message and no
-// flash, which would cover the last row of the display.
+// flash, which would cover the last row of the display; the session ends
+// with its display rather than detach and live on.
 std::string screen_rc(const Window& w, const std::string& log) {
-  std::string rc = "startup_message off\ndefscrollback 0\nvbell off\nbell_msg \"\"\nmsgwait 0\n";
+  std::string rc =
+      "startup_message off\nautodetach off\ndefscrollback 0\nvbell off\nbell_msg \"\"\nmsgwait 0\n";
   rc += std::string("defencoding ") + w.screen_encoding + "\n";
   rc += w.code.ambiguous_wide && std::string_view(w.code.iconv_name) == "UTF-8" ? "cjkwidth on\n"
                                                                                 : "cjkwidth off\n";

@@ -110,6 +110,7 @@ TmuxSession::TmuxSession(const Launch& launch) : dir_(make_directory()), socket_
 // GNU screen keeps its sockets in a private folder of the scratch
 // directory, so that a test never meets another test's session.
 std::string TmuxSession::screen_command_line(const std::string& rc_lines) {
+  uses_screen_ = true;
   const std::string sockets = dir_ + "/screens";
   mkdir(sockets.c_str(), 0700);
   setenv("SCREENDIR", sockets.c_str(), 1);
@@ -141,6 +142,8 @@ void TmuxSession::screen_stuff(std::string_view bytes) {
 }
 
 TmuxSession::~TmuxSession() {
+  // A screen session outlives its display: end it, and the program in it.
+  if (uses_screen_) run_command({"screen", "-S", screen_name, "-X", "quit"}, dir_ + "/screen.out");
   tmux({"kill-server"}, true);
   if (::testing::Test::HasFailure()) {
     std::cerr << "e2e scratch kept for inspection: " << dir_ << '\n';

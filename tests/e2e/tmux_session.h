@@ -137,6 +137,7 @@ class TmuxSession {
 
   std::string dir_;
   std::string socket_;
+  bool uses_screen_ = false;
 };
 
 // The end marker the wrapper prints after the program has gone.

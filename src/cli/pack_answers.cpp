@@ -28,7 +28,9 @@ std::string for_terminal(std::string_view text, const char* from, Codeset codese
 }  // namespace
 
 std::vector<std::string> installed_pack_dirs() {
-  return pack_directories(RTCONF_PACKS_FROM_PROGRAM, RTCONF_PACK_DIR);
+  // The installed folder, then the copies a build tree keeps beside its program.
+  static constexpr std::string_view from_program[] = {RTCONF_PACKS_FROM_PROGRAM, RTCONF_PACKS_IN_BUILD};
+  return pack_directories(from_program, RTCONF_PACK_DIR);
 }
 
 int print_built_in_phrases(std::FILE* out, std::FILE* err) {

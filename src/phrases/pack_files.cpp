@@ -88,14 +88,16 @@ std::string phrase_pack_path(std::string_view name_or_path, std::span<const std:
   return {};
 }
 
-std::vector<std::string> pack_directories(std::string_view relative_to_program, std::string_view configured) {
+std::vector<std::string> pack_directories(std::span<const std::string_view> relative_to_program,
+                                          std::string_view configured) {
   std::vector<std::string> dirs;
   char self[4096];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   if (n > 0) {
     std::string program(self, static_cast<std::size_t>(n));
     program.erase(program.rfind('/') + 1);
-    dirs.push_back(program + std::string(relative_to_program));
+    for (const std::string_view relative : relative_to_program)
+      dirs.push_back(program + std::string(relative));
   }
   if (!configured.empty()) dirs.emplace_back(configured);
   return dirs;

@@ -18,10 +18,12 @@ bool phrase_file_read(const std::string& path, std::string& text, std::string& e
 // pack NAME.txt in the first of `dirs` that holds it; empty when neither.
 std::string phrase_pack_path(std::string_view name_or_path, std::span<const std::string> dirs);
 
-// Where installed packs are: `relative_to_program` (from the folder of the
-// running program, so that an installed tree can move) and then
-// `configured`, the folder the build was configured for.
-std::vector<std::string> pack_directories(std::string_view relative_to_program, std::string_view configured);
+// Where installed packs are: each of `relative_to_program` (from the folder
+// of the running program, so that an installed tree can move, and a build
+// tree finds its own copies) and then `configured`, the folder the build was
+// configured for.
+std::vector<std::string> pack_directories(std::span<const std::string_view> relative_to_program,
+                                          std::string_view configured);
 
 struct InstalledPack {
   std::string name;   // the file name without .txt

@@ -111,6 +111,15 @@ TEST(CommandLine, PrintPhrasesWritesTheBuiltInSourceAndFailsOnAFullDisk) {
   EXPECT_NE(full.err.find("rtconf: cannot write the phrases"), std::string::npos) << full.err;
 }
 
+// Before anything is installed, the program of a build tree plays the packs
+// of its own source tree.
+TEST(CommandLine, ABuildTreeListsItsOwnPacks) {
+  const Answer a = run_rtconf("--list-phrases");
+  EXPECT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(a.out.rfind("default ", 0), 0u) << a.out;
+  EXPECT_NE(a.out.find("\nsorakujira "), std::string::npos) << a.out;
+}
+
 TEST(CommandLine, ABrokenPackIsRefusedWithEveryFaultAndNothingDrawn) {
   const std::string pack = ::testing::TempDir() + "cli_broken_pack.txt";
   std::ofstream(pack) << "13377 ぺんた\n13378 \x1b[2J\n";

@@ -49,7 +49,7 @@ constexpr std::string_view edited_line =
     "text /HA 今週のぼんぼりは良かつ\nkey backspace\nkey backspace\ntext かった\n"
     "key left\nkey left\nkey left\nkey left\nkey left\nkey ctrl-r\ntext 本当に\nkey ctrl-r\n"
     "key ctrl-n\ntext ！\nkey enter\n"
-    "text こんばんわ\nkey ctrl-u\ntext /HA とんび堂のファン\nkey ctrl-b\nkey ctrl-e\n"
+    "text こんばんわ\nkey ctrl-u\ntext /HA ふくろう屋のファン\nkey ctrl-b\nkey ctrl-e\n"
     "text 常連さん\nkey enter\n";
 
 std::vector<Workload> workloads() {

@@ -13,6 +13,7 @@
 
 #include "terminal/pty_child.h"
 #include "terminal/raw_mode.h"
+#include "terminal/raw_pty_test.h"
 
 namespace rtconf {
 namespace {
@@ -44,15 +45,8 @@ struct ScriptedClock {
   }
 };
 
-class TerminalPlatformTest : public ::testing::Test {
+class TerminalPlatformTest : public testing::RawPtyTest {
  protected:
-  TerminalPlatformTest() {
-    session.in_fd = session.out_fd = pty.slave;
-    session.raw = raw_modes(testing::pty_modes(pty));
-    tcsetattr(pty.slave, TCSANOW, &session.raw);
-  }
-  ~TerminalPlatformTest() override { testing::pty_close(pty); }
-
   TerminalPlatform platform_with(ScriptedClock& clock) {
     clock.pty = &pty;
     return TerminalPlatform(session, [&clock] { return clock.read(); });
@@ -60,9 +54,6 @@ class TerminalPlatformTest : public ::testing::Test {
 
   // What the platform wrote to the terminal so far.
   std::string written() { return testing::read_available(pty); }
-
-  Pty pty = testing::pty_open();
-  TerminalSession session;
 };
 
 TEST_F(TerminalPlatformTest, ALoneEscapeTimesOutSoTheNextKeyIsNotTakenAsAltKey) {

@@ -15,6 +15,7 @@
 #include "terminal/fd_io.h"
 #include "terminal/pty_child.h"
 #include "terminal/raw_mode.h"
+#include "terminal/raw_pty_test.h"
 #include "terminal/terminal_platform.h"
 
 namespace rtconf {
@@ -22,15 +23,8 @@ namespace {
 
 using testing::occurrences;
 
-class TypeAheadTest : public ::testing::Test {
+class TypeAheadTest : public testing::RawPtyTest {
  protected:
-  TypeAheadTest() {
-    session.in_fd = session.out_fd = pty.slave;
-    session.raw = raw_modes(testing::pty_modes(pty));
-    tcsetattr(pty.slave, TCSANOW, &session.raw);
-  }
-  ~TypeAheadTest() override { testing::pty_close(pty); }
-
   // Bytes typed and not yet read by the program.
   int unread() const {
     int n = 0;
@@ -49,9 +43,6 @@ class TypeAheadTest : public ::testing::Test {
     platform.key_waiting();  // one read takes them all
     ASSERT_EQ(unread(), 0);
   }
-
-  testing::Pty pty = testing::pty_open();
-  TerminalSession session;
 };
 
 TEST_F(TypeAheadTest, KeysPastTheBoundAreDroppedWithOneBell) {

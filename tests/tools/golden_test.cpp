@@ -42,6 +42,11 @@ std::string first_difference(const std::string& expected, const std::string& act
   }
 }
 
+fs::path expected_for(const fs::path& scenario) {
+  fs::path expected = scenario;
+  return expected.replace_extension(".expected");
+}
+
 std::vector<fs::path> scenarios() {
   std::vector<fs::path> found;
   for (const auto& entry : fs::directory_iterator(fs::path(RTCONF_SOURCE_DIR) / "tests" / "golden")) {
@@ -56,8 +61,7 @@ TEST(SimGolden, EveryScenarioGivesItsExpectedOutput) {
   ASSERT_FALSE(paths.empty()) << "no golden scenarios found";
   for (const fs::path& scenario : paths) {
     SCOPED_TRACE(scenario.filename().string());
-    fs::path expected_path = scenario;
-    expected_path.replace_extension(".expected");
+    const fs::path expected_path = expected_for(scenario);
     ASSERT_TRUE(fs::exists(expected_path)) << expected_path << " is missing; run tools/regenerate-golden.sh";
     std::string out, err;
     EXPECT_EQ(run_sim(contents(scenario), out, err), 0) << err;
@@ -70,6 +74,15 @@ TEST(SimGolden, EveryScenarioGivesItsExpectedOutput) {
 std::string ending(const std::string& run) {
   const std::size_t last = run.rfind("=== end ");
   return last == std::string::npos ? "" : run.substr(last);
+}
+
+// rtconf-sim's output for `scenario` played with the phrase source `pack`.
+std::string played_with(const fs::path& pack, const fs::path& scenario) {
+  const std::vector<std::string> words{"--phrases", pack.string(), scenario.string()};
+  const std::vector<std::string_view> args(words.begin(), words.end());
+  std::string out, err;
+  EXPECT_EQ(sim_main(args, out, err), 0) << err;
+  return out;
 }
 
 // The built-in source and every pack shipped beside it.
@@ -87,14 +100,9 @@ TEST(SimGolden, EveryShippedPackPlaysEveryScenarioToTheSameEnd) {
   for (const fs::path& pack : shipped_packs()) {
     for (const fs::path& scenario : scenarios()) {
       SCOPED_TRACE(pack.filename().string() + " with " + scenario.filename().string());
-      fs::path expected_path = scenario;
-      expected_path.replace_extension(".expected");
-      const std::vector<std::string> words{"--phrases", pack.string(), scenario.string()};
-      const std::vector<std::string_view> args(words.begin(), words.end());
-      std::string out, err;
-      ASSERT_EQ(sim_main(args, out, err), 0) << err;
+      const std::string out = played_with(pack, scenario);
       EXPECT_EQ(out.find("\uFFFD"), std::string::npos) << "a byte that does not convert";
-      EXPECT_EQ(ending(out), ending(contents(expected_path)));
+      EXPECT_EQ(ending(out), ending(contents(expected_for(scenario))));
     }
   }
 }
@@ -113,13 +121,8 @@ TEST(SimGolden, ThePrintedBuiltInSourceGivesTheBuiltInRuns) {
   std::ofstream(pack, std::ios::binary) << printed;
   for (const fs::path& scenario : scenarios()) {
     SCOPED_TRACE(scenario.filename().string());
-    fs::path expected_path = scenario;
-    expected_path.replace_extension(".expected");
-    const std::vector<std::string> words{"--phrases", pack.string(), scenario.string()};
-    const std::vector<std::string_view> args(words.begin(), words.end());
-    std::string out, err;
-    ASSERT_EQ(sim_main(args, out, err), 0) << err;
-    const std::string expected = contents(expected_path);
+    const std::string out = played_with(pack, scenario);
+    const std::string expected = contents(expected_for(scenario));
     EXPECT_TRUE(out == expected) << first_difference(expected, out);
   }
 }

@@ -9,7 +9,6 @@
 #include "cli/pack_answers.h"
 #include "cli/shown_argument.h"
 #include "cli/written_answer.h"
-#include "encoding/codec.h"
 #include "terminal/transcript_log.h"
 
 namespace rtconf {
@@ -20,9 +19,7 @@ namespace {
 // convert, so the help is never lost.
 std::string help_for(bool japanese, Codeset codeset) {
   if (!japanese) return std::string(help_text_english());
-  if (codeset == Codeset::utf8) return std::string(help_text_japanese());
-  const auto converted = Codec(iconv_name(codeset), "UTF-8").convert(help_text_japanese());
-  return converted ? *converted : std::string(help_text_english());
+  return for_terminal(help_text_japanese(), "UTF-8", codeset, help_text_english());
 }
 
 }  // namespace

@@ -2,30 +2,14 @@
 #include "cli/pack_answers.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "cli/written_answer.h"
 #include "conference/phrase_store.h"
-#include "encoding/codec.h"
 #include "encoding/escaped.h"
 #include "phrases/pack_files.h"
 #include "phrases/phrase_problems.h"
 
 namespace rtconf {
-
-namespace {
-
-// Text from `from` in the locale's encoding; nothing when it does not convert.
-std::string for_terminal(std::string_view text, const char* from, Codeset codeset,
-                         std::string_view fallback) {
-  const char* to = iconv_name(codeset);
-  if (std::strcmp(to, from) == 0) return std::string(text);
-  const std::optional<std::string> converted = Codec(to, from).convert(text);
-  return converted ? *converted : std::string(fallback);
-}
-
-}  // namespace
 
 std::vector<std::string> installed_pack_dirs() {
   // The installed folder, then the copies a build tree keeps beside its program.

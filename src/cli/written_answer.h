@@ -4,7 +4,10 @@
 // the list of packs) that must really arrive.
 
 #include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "terminal/codeset.h"
 
 namespace rtconf {
 
@@ -12,5 +15,9 @@ namespace rtconf {
 // `what` when it could not be written (a full disk or a closed pipe must not
 // pass for success).
 int write_answer(std::string_view text, const char* what, std::FILE* out, std::FILE* err);
+
+// `text`, in the encoding `from` names, in the locale's encoding; `fallback`
+// when it does not convert.
+std::string for_terminal(std::string_view text, const char* from, Codeset codeset, std::string_view fallback);
 
 }  // namespace rtconf

@@ -13,8 +13,8 @@
 #include "cli/help_text.h"
 #include "cli/options.h"
 #include "cli/pack_answers.h"
+#include "encoding/codeset.h"
 #include "flow/run_conference.h"
-#include "terminal/codeset.h"
 #include "terminal/terminal_session.h"
 
 namespace {

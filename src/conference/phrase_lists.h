@@ -6,8 +6,8 @@
 #include <array>
 
 #include "phrases/phrase_layout.h"
-#include "screen/random.h"
-#include "screen/text.h"
+#include "services/random.h"
+#include "services/text.h"
 
 namespace rtconf {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "phrases/phrase_layout.h"
-#include "screen/text.h"
+#include "services/text.h"
 
 namespace rtconf {
 

@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "conference/posting.h"
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 

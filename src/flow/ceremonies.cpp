@@ -4,7 +4,7 @@
 #include "commands/listing.h"
 #include "conference/posting.h"
 #include "crowd/arrivals.h"
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "screen/sjis_literal.h"
-#include "screen/text.h"
+#include "encoding/sjis_literal.h"
+#include "services/text.h"
 
 namespace rtconf {
 

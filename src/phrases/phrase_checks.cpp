@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "encoding/cp932_encode.h"
+#include "encoding/sjis_literal.h"
 #include "encoding/utf8.h"
-#include "phrases/cp932_encode.h"
-#include "screen/sjis_literal.h"
-#include "screen/text.h"
+#include "services/text.h"
 
 namespace rtconf {
 

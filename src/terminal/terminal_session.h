@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "encoding/codeset.h"
 #include "screen/platform.h"
-#include "terminal/codeset.h"
 #include "terminal/terminal_settings.h"
 
 namespace rtconf {

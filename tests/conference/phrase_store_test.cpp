@@ -14,8 +14,8 @@
 
 #include "conference/phrase_lists.h"
 #include "encoding/codec.h"
+#include "encoding/sjis_literal.h"
 #include "phrases/phrase_layout.h"
-#include "screen/sjis_literal.h"
 
 namespace rtconf {
 namespace {

@@ -8,8 +8,8 @@
 #include "conference/posting.h"
 #include "crowd/arrivals.h"
 #include "crowd/chatter.h"
+#include "encoding/sjis_literal.h"
 #include "flow/sign_on.h"
-#include "screen/sjis_literal.h"
 #include "support/conference_fixture.h"
 #include "support/console_rows.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "encoding/sjis_literal.h"
 #include "flow/conference_loop.h"
-#include "screen/sjis_literal.h"
 
 namespace rtconf::testing {
 

@@ -9,7 +9,7 @@
 
 #include "conference/phrase_store.h"
 #include "phrases/phrase_layout.h"
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 namespace {

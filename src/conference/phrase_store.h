@@ -32,6 +32,9 @@ std::string_view shipped_phrase_source();
 // least `id`.
 void store_seek(PhraseStore& store, unsigned id);
 
+// Whether the store holds a record with id `id`.
+bool store_holds(const PhraseStore& store, unsigned id);
+
 // Returns the item at the cursor and moves past it, on into the next record
 // when this one has no more items.
 Text store_read(PhraseStore& store);

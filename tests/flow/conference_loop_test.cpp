@@ -61,7 +61,7 @@ TEST_P(Dispatch, TheFirstMatchingRowDecides) {
 }
 
 const std::vector<std::string_view> none;
-const std::string_view banner_start = "(1,h1)－－－－ ＰＫ”Ｚ”ＲＴ ＳＴＡＲＴ 2000-01-01 00:00:00－－－－"_sj;
+const std::string_view banner_start = "(1,h1)－－－－ FORUM ＳＴＡＲＴ 2000-01-01 00:00:00－－－－"_sj;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Dispatch,

@@ -46,6 +46,7 @@ PhraseLists fixture_lists() {
   fill(l.staff_names, "N");
   fill(l.song_picks, "W");
   fill(l.other_rt_banners, "B");
+  l.forum_name = "FORUM";
   return l;
 }
 

@@ -6,8 +6,8 @@
 #include <array>
 
 #include "phrases/phrase_layout.h"
-#include "screen/random.h"
-#include "screen/text.h"
+#include "services/random.h"
+#include "services/text.h"
 
 namespace rtconf {
 
@@ -34,6 +34,7 @@ struct PhraseLists {
   PhraseList<item_count(layout_of("staff_names"))> staff_names;
   PhraseList<item_count(layout_of("song_picks"))> song_picks;
   PhraseList<item_count(layout_of("other_rt_banners"))> other_rt_banners;
+  Text forum_name;  // in the host's START and END banners
 };
 
 // How many items a list holds.

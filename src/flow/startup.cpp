@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "screen/sjis_literal.h"
-#include "screen/text.h"
+#include "encoding/sjis_literal.h"
+#include "services/text.h"
 
 namespace rtconf {
 
@@ -45,6 +45,11 @@ void load_last_lists(Conference& c) {
   load_list(c.store, records::staff_names, c.lists.staff_names);
   load_list(c.store, records::song_picks, c.lists.song_picks);
   load_list(c.store, records::other_rt_banners, c.lists.other_rt_banners);
+  c.lists.forum_name.clear();
+  if (store_holds(c.store, forum_record_id)) {
+    store_seek(c.store, forum_record_id);
+    c.lists.forum_name = store_read(c.store);
+  }
 }
 
 // Replaces `from` wherever it starts on a character boundary: a trail byte

@@ -52,9 +52,8 @@ TEST_F(PhrasesE2e, AnInstalledPackIsListedAndPlayedByName) {
   TmuxSession pane(launch);
   ASSERT_TRUE(sign_on(pane, "ゆうき"));
   pane.type_line("こんばんは");
-  // The second forum's host opens the room.
-  // (tmux pads the narrow quote marks of the banner)
-  EXPECT_TRUE(pane.wait_for_text("(1,そよかぜぺんた)－－－－ ＰＫ"));
+  // The second forum's host opens the room under its own forum's name.
+  EXPECT_TRUE(pane.wait_for_text("(1,そよかぜぺんた)－－－－ そらくじＲＴ ＳＴＡＲＴ"));
   pane.type_line("/E");
   EXPECT_TRUE(pane.wait_for_exit());
   EXPECT_EQ(pane.exit_status(), 0);

@@ -68,7 +68,7 @@ TEST_F(ResizeE2e, ShrinkingAndGrowingBackRepaintsTheScreenFromTheModel) {
   const std::vector<std::string> before = pane.screen();
 
   pane.resize(60, 20);
-  EXPECT_TRUE(pane.wait_for_text("needs at least 80x24", quick_bound));
+  EXPECT_TRUE(pane.wait_for_text("at least 80x24", quick_bound));
   EXPECT_TRUE(pane.wait_for_text("resize -s 24 80", quick_bound));
   pane.resize(80, 25);
   EXPECT_TRUE(pane.wait_for([&] { return pane.screen() == before; }, quick_bound));

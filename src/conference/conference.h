@@ -9,8 +9,8 @@
 #include "conference/phrase_store.h"
 #include "conference/roster.h"
 #include "screen/console.h"
-#include "screen/random.h"
 #include "screen/transcript.h"
+#include "services/random.h"
 
 namespace rtconf {
 

@@ -4,7 +4,7 @@
 #include "commands/listing.h"
 #include "conference/posting.h"
 #include "crowd/arrivals.h"
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 
@@ -15,6 +15,11 @@ namespace {
 Text banner_stamp(Conference& c) {
   const ClockReading now = clock_nearest_second(c.console.platform->read_clock());
   return date_text(now) + " " + time_text(now);
+}
+
+// The host's banner: the forum's name, START or END, and the time.
+Text banner(Conference& c, std::string_view what) {
+  return Text("－－－－ "_sj) + c.lists.forum_name + Text(what) + banner_stamp(c) + Text("－－－－"_sj);
 }
 
 // The penalty call that hands out the first yellow card.
@@ -60,8 +65,7 @@ void after_show(Conference& c) {
 }  // namespace
 
 void opening_ceremony(Conference& c) {
-  participant_says(c, host,
-                   Text("－－－－ ＰＫ”Ｚ”ＲＴ ＳＴＡＲＴ "_sj) + banner_stamp(c) + Text("－－－－"_sj));
+  participant_says(c, host, banner(c, " ＳＴＡＲＴ "_sj));
   participant_says(c, host, Text("はよ～ん☆(代表挨拶中です)＞"_sj) + c.user_handle);
   c.start_time = clock_seconds(c.console.platform->read_clock());
   if (is_present(c.roster, banner_poster)) foreign_banner_scene(c);
@@ -71,8 +75,7 @@ void opening_ceremony(Conference& c) {
 void closing_ceremony(Conference& c) {
   participant_says(c, host, "みんな、そろそろだよ＞おおる"_sj);
   last_shouts(c);
-  participant_says(c, host,
-                   Text("－－－－ ＰＫ”Ｚ”ＲＴ 　ＥＮＤ "_sj) + banner_stamp(c) + Text("－－－－"_sj));
+  participant_says(c, host, banner(c, " 　ＥＮＤ "_sj));
   after_show(c);
   end_line(c);
   post_text(c, "/* 本日の参加者 */"_sj);

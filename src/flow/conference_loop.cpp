@@ -6,10 +6,10 @@
 #include "conference/posting.h"
 #include "crowd/arrivals.h"
 #include "crowd/chatter.h"
+#include "encoding/sjis_literal.h"
 #include "flow/ceremonies.h"
 #include "flow/sign_on.h"
 #include "screen/line_input.h"
-#include "screen/sjis_literal.h"
 
 namespace rtconf {
 

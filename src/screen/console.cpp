@@ -3,7 +3,7 @@
 
 #include <cassert>
 
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 

@@ -8,7 +8,7 @@
 
 #include "screen/platform.h"
 #include "screen/screen_cells.h"
-#include "screen/text.h"
+#include "services/text.h"
 
 namespace rtconf {
 

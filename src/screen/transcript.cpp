@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "screen/transcript.h"
 
-#include "screen/text.h"
+#include "services/text.h"
 
 namespace rtconf {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "screen/console.h"
-#include "screen/random.h"
+#include "services/random.h"
 
 namespace rtconf {
 

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "encoding/codec.h"
+#include "encoding/codeset.h"
 #include "screen/platform.h"
-#include "terminal/codeset.h"
 
 namespace rtconf {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/codeset.h"
 #include "screen/console.h"
-#include "terminal/codeset.h"
 #include "terminal/glyphs.h"
 #include "terminal/screen_modes.h"
 

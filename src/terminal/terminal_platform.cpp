@@ -36,13 +36,13 @@ bool same_reading(const ClockReading& a, const ClockReading& b) {
 // Ctrl+Z: a key of the terminal, not of the line input, which never sees it.
 constexpr KeyEvent suspend_key{false, control_key(0x1A)};
 
-// Short lines, since autowrap is off and the window may be narrow.
+// One part of the advice to a row, since autowrap is off and the window may
+// be narrow.
 std::string too_small_notice(const winsize& size) {
-  const std::string needed = std::to_string(needed_columns) + "x" + std::to_string(needed_rows);
-  return "\x1b[0m\x1b[H\x1b[2Jrtconf needs at least " + needed + ";\r\nthis terminal is " +
-         std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) +
-         ".\r\nEnlarge the window\r\n(in xterm: resize -s " + std::to_string(needed_rows) + " " +
-         std::to_string(needed_columns) + ").";
+  std::string notice = "\x1b[0m\x1b[H\x1b[2Jrtconf: ";
+  const std::array<std::string, 4> parts = size_advice(size.ws_col, size.ws_row);
+  for (std::size_t i = 0; i < parts.size(); ++i) notice += (i == 0 ? "" : "\r\n") + parts[i];
+  return notice;
 }
 
 }  // namespace

@@ -2,16 +2,12 @@
 #include "terminal/terminal_session.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
-#include <cstdio>
 #include <cstring>
-#include <exception>
 #include <optional>
 
 #include "terminal/codeset_check.h"
@@ -19,7 +15,6 @@
 #include "terminal/raw_mode.h"
 #include "terminal/screen_modes.h"
 #include "terminal/signals.h"
-#include "terminal/terminal_platform.h"
 
 namespace rtconf {
 
@@ -30,8 +25,7 @@ constexpr std::string_view program_prefix = "rtconf: ";
 std::string with_reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 bool check_terminal(TerminalSession& s, std::string& error) {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
+  const std::string& codeset = s.locale_codeset;
   if (std::optional<std::string> unusable = codeset_refusal(codeset)) {
     // Its line already names the program, as ours get named when printed.
     error = unusable->substr(unusable->rfind(program_prefix, 0) == 0 ? program_prefix.size() : 0);
@@ -47,7 +41,7 @@ bool check_terminal(TerminalSession& s, std::string& error) {
     return false;
   }
   if (size.ws_col < needed_columns || size.ws_row < needed_rows) {
-    error = size_advice(size.ws_col, size.ws_row);
+    error = size_advice_line(size.ws_col, size.ws_row);
     return false;
   }
   s.codeset = *codeset_from_name(codeset);
@@ -184,11 +178,18 @@ bool apply_from(TerminalSession& s, int first, std::string& error) {
 
 }  // namespace
 
-std::string size_advice(int columns, int rows) {
-  return "the terminal must be at least " + std::to_string(needed_columns) + "x" +
-         std::to_string(needed_rows) + " (columns x rows); this one is " + std::to_string(columns) + "x" +
-         std::to_string(rows) + ". Enlarge the window (in xterm: resize -s " + std::to_string(needed_rows) +
-         " " + std::to_string(needed_columns) + ")";
+std::array<std::string, 4> size_advice(int columns, int rows) {
+  const std::string needed = std::to_string(needed_columns) + "x" + std::to_string(needed_rows);
+  return {"the terminal must be at least " + needed,
+          "(columns x rows); this one is " + std::to_string(columns) + "x" + std::to_string(rows) + ".",
+          "Enlarge the window",
+          "(in xterm: resize -s " + std::to_string(needed_rows) + " " + std::to_string(needed_columns) + ")"};
+}
+
+std::string size_advice_line(int columns, int rows) {
+  std::string line;
+  for (const std::string& part : size_advice(columns, rows)) line += (line.empty() ? "" : " ") + part;
+  return line;
 }
 
 bool session_open(TerminalSession& session, std::string& error) { return apply_from(session, 0, error); }
@@ -208,40 +209,6 @@ void session_close(TerminalSession& session) { session_undo_from(session, Sessio
 
 bool session_reapply(TerminalSession& session, SessionStep first, std::string& error) {
   return apply_from(session, static_cast<int>(first), error);
-}
-
-int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference,
-                         const TerminalSettings& settings) {
-  TerminalSession session;
-  std::string error;
-  if (!session_open(session, error)) {
-    std::fprintf(stderr, "rtconf: %s\n", error.c_str());
-    return 1;
-  }
-  ProgramEnded end{EndReason::normal};
-  int log_error = 0;
-  try {
-    TerminalPlatform platform(session, TerminalPlatform::Clock::now, settings);
-    try {
-      platform.start();
-      end = conference(platform);
-    } catch (const ProgramEnded& ended) {  // thrown by the platform itself
-      end = ended;
-    }
-    log_error = platform.log_error();
-  } catch (const std::exception& e) {
-    session_close(session);
-    std::fprintf(stderr, "rtconf: %s\n", e.what());
-    return 1;
-  }
-  session_close(session);
-  if (end.reason == EndReason::signal) reraise_default(end.signal);
-  // A log the player asked for and did not get is not a success.
-  if (log_error != 0) {
-    std::fprintf(stderr, "rtconf: the log could not be written to the end: %s\n", std::strerror(log_error));
-    return 1;
-  }
-  return 0;
 }
 
 }  // namespace rtconf

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 #include "terminal/mini_terminal.h"
 
 namespace rtconf {

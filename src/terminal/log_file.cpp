@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "terminal/transcript_log.h"
+#include "terminal/log_file.h"
 
 #include <fcntl.h>
 
 #include <cerrno>
 
-#include "screen/text.h"
+#include "services/text.h"
 #include "terminal/fd_io.h"
 
 namespace rtconf {
@@ -27,7 +27,7 @@ void append_without_controls(std::string& out, std::string_view utf8) {
   }
 }
 
-void write_or_stop(TranscriptLog& log, std::string_view bytes) {
+void write_or_stop(LogFile& log, std::string_view bytes) {
   if (log.fd < 0 || log.failed) return;
   if (write_all(log.fd, bytes)) return;
   log.failed = true;
@@ -57,12 +57,12 @@ std::string log_line_text(const Codec& to_utf8, std::string_view sjis_line) {
   return out;
 }
 
-void log_write_header(TranscriptLog& log, const ClockReading& now) {
+void log_write_header(LogFile& log, const ClockReading& now) {
   // The date and time are ASCII in Shift-JIS and UTF-8 alike.
   write_or_stop(log, "rtconf " + date_text(now) + " " + time_text(now) + "\n");
 }
 
-void log_write_line(TranscriptLog& log, std::string_view sjis_line) {
+void log_write_line(LogFile& log, std::string_view sjis_line) {
   if (log.fd < 0 || log.failed) return;
   write_or_stop(log, log_line_text(log.to_utf8, sjis_line));
 }

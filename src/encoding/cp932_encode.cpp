@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "phrases/cp932_encode.h"
+#include "encoding/cp932_encode.h"
 
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 

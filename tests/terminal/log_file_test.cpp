@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "terminal/transcript_log.h"
+#include "terminal/log_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,12 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 namespace {
 
-TEST(TranscriptLog, LinesBecomeUtf8WithEveryControlCharacterReplaced) {
+TEST(LogFile, LinesBecomeUtf8WithEveryControlCharacterReplaced) {
   const Codec to_utf8("UTF-8", "CP932");
   EXPECT_EQ(log_line_text(to_utf8, "(1,ひろし)こんばんは"_sj), "(1,ひろし)こんばんは\n");
   EXPECT_EQ(log_line_text(to_utf8, ""), "\n");
@@ -23,13 +23,13 @@ TEST(TranscriptLog, LinesBecomeUtf8WithEveryControlCharacterReplaced) {
   EXPECT_EQ(log_line_text(to_utf8, Text("会"_sj) + "\x81"), "会?\n");  // a lone lead byte
 }
 
-TEST(TranscriptLog, AppendsAHeaderAndEachLineAtOnce) {
+TEST(LogFile, AppendsAHeaderAndEachLineAtOnce) {
   const std::string path = ::testing::TempDir() + "rtconf_log_" + std::to_string(getpid());
   {
     std::ofstream earlier(path);
     earlier << "kept\n";
   }
-  TranscriptLog log;
+  LogFile log;
   log.fd = log_open(path.c_str());
   ASSERT_GE(log.fd, 0);
   log_write_header(log, ClockReading{2024, 5, 10, (20 * 3600 + 5) * 100});
@@ -44,8 +44,8 @@ TEST(TranscriptLog, AppendsAHeaderAndEachLineAtOnce) {
   std::remove(path.c_str());
 }
 
-TEST(TranscriptLog, AFailedWriteStopsTheLog) {
-  TranscriptLog log;
+TEST(LogFile, AFailedWriteStopsTheLog) {
+  LogFile log;
   log.fd = log_open("/dev/full");
   ASSERT_GE(log.fd, 0);
   log_write_line(log, "x");

@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "encoding/codec.h"
-#include "screen/clock.h"
+#include "services/clock.h"
 
 namespace rtconf {
 
-struct TranscriptLog {
+struct LogFile {
   int fd = -1;  // -1: no log
   Codec to_utf8{"UTF-8", "CP932"};
   bool failed = false;  // a write failed; the log stops there
@@ -28,7 +28,7 @@ int log_open(const char* path);
 std::string log_line_text(const Codec& to_utf8, std::string_view sjis_line);
 
 // The first line of a conference: the date and time it began.
-void log_write_header(TranscriptLog& log, const ClockReading& now);
-void log_write_line(TranscriptLog& log, std::string_view sjis_line);
+void log_write_header(LogFile& log, const ClockReading& now);
+void log_write_line(LogFile& log, std::string_view sjis_line);
 
 }  // namespace rtconf

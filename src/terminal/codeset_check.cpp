@@ -33,11 +33,12 @@ std::optional<std::string> codeset_refusal(std::string_view langinfo_codeset, Co
   if (!codeset)
     return "rtconf: the locale's character set " + shown(langinfo_codeset) + " cannot show Japanese text; " +
            std::string(working_locales);
-  // Glyph widths come from UTF-8 whatever the terminal speaks; a code page
-  // 932 terminal needs nothing more.
+  // Glyph widths come from UTF-8 whatever the terminal speaks. A code page
+  // 932 terminal needs nothing more, nor does a UTF-8 one: its keys come in
+  // through the program's own table.
   const char* terminal = iconv_name(*codeset);
   if (!converts("UTF-8", "CP932")) return conversion_refusal(terminal);
-  if (*codeset == Codeset::cp932) return std::nullopt;
+  if (*codeset != Codeset::euc_jp) return std::nullopt;
   if (!converts(terminal, "CP932") || !converts("CP932", terminal)) return conversion_refusal(terminal);
   return std::nullopt;
 }

@@ -15,7 +15,7 @@ namespace {
 constexpr int greetings_drawn = 5;
 static_assert(greetings_drawn < item_count(layout_of("greetings")));
 
-constexpr std::string_view script_file = "noritama_auto.scr";
+constexpr std::string_view script_file = "auto_chat.scr";
 // Participant 17's automatic chat script speaks for it when it leaves, by
 // its handle.
 constexpr std::string_view script_farewell =

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "flow/ceremonies.h"
 
+#include "commands/leaving.h"
 #include "commands/listing.h"
 #include "conference/posting.h"
 #include "crowd/arrivals.h"
@@ -57,11 +58,6 @@ void after_show(Conference& c) {
   }
 }
 
-[[noreturn]] void end_notice(Conference& c) {
-  post_text(c, "－リアルタイム会議終了－"_sj);
-  program_end(c.console);
-}
-
 }  // namespace
 
 void opening_ceremony(Conference& c) {
@@ -80,12 +76,6 @@ void closing_ceremony(Conference& c) {
   end_line(c);
   post_text(c, "/* 本日の参加者 */"_sj);
   list_members(c);
-  end_notice(c);
-}
-
-void leave_path(Conference& c) {
-  post_line(c, c.user_handle, random_item(c.random, c.lists.farewells));
-  host_farewell(c, c.user_handle);
   end_notice(c);
 }
 

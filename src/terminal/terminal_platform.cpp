@@ -88,7 +88,7 @@ bool TerminalPlatform::read_key(Key& key) {
       return true;
     }
     if (input_ended_) return false;
-    ring_owed_bell();
+    show_before_waiting();
     wait_for_input(escape_deadline());
     settle_escape();
   }
@@ -154,10 +154,17 @@ void TerminalPlatform::ring_owed_bell() {
   if (bell_owed_) flush();
 }
 
+// The cursor goes where the model has it only before a wait: placements
+// that the next update would move again are never sent.
+void TerminalPlatform::show_before_waiting() {
+  if (!too_small_ && !output_lost_) render_cursor(renderer_);
+  if (bell_owed_ || !renderer_.out.empty()) flush();
+}
+
 void TerminalPlatform::present(const Console& console) {
   console_ = &console;
   if (too_small_ || output_lost_) return;
-  render_changes(renderer_, console);
+  render_cells(renderer_, console);
   flush();
 }
 
@@ -252,7 +259,7 @@ bool TerminalPlatform::sleep_until(Clock::time_point deadline) {
   for (;;) {
     if (take_break_key()) return true;
     if (now_() >= deadline) return false;
-    ring_owed_bell();
+    show_before_waiting();
     wait_for_input(std::min(deadline, escape_deadline().value_or(deadline)));
     settle_escape();
   }

@@ -63,6 +63,7 @@ class TerminalPlatform final : public Platform {
   bool wait_for_input_within(const timespec* timeout);
   void poll_input();
   void ring_owed_bell();
+  void show_before_waiting();
   void read_input();
   void end_input();
   void enqueue(const KeyEvents& events);

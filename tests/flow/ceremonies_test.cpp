@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "commands/leaving.h"
 #include "encoding/sjis_literal.h"
 #include "support/conference_fixture.h"
 

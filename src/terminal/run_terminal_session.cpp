@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "messages/catalogue.h"
 #include "terminal/signals.h"
 #include "terminal/terminal_platform.h"
 #include "terminal/terminal_session.h"
@@ -18,7 +19,7 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
   session.locale_codeset = settings.locale_codeset;
   std::string error;
   if (!session_open(session, error)) {
-    std::fprintf(stderr, "rtconf: %s\n", error.c_str());
+    std::fputs(in_locale_encoding("rtconf: " + error + "\n").c_str(), stderr);
     return 1;
   }
   ProgramEnded end{EndReason::normal};
@@ -34,14 +35,16 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
     log_error = platform.log_error();
   } catch (const std::exception& e) {
     session_close(session);
-    std::fprintf(stderr, "rtconf: %s\n", e.what());
+    std::fputs(in_locale_encoding("rtconf: " + std::string(e.what()) + "\n").c_str(), stderr);
     return 1;
   }
   session_close(session);
   if (end.reason == EndReason::signal) reraise_default(end.signal);
   // A log the player asked for and did not get is not a success.
   if (log_error != 0) {
-    std::fprintf(stderr, "rtconf: the log could not be written to the end: %s\n", std::strerror(log_error));
+    const std::string message =
+        formatted(tr("the log could not be written to the end: %s"), std::strerror(log_error));
+    std::fputs(in_locale_encoding("rtconf: " + message + "\n").c_str(), stderr);
     return 1;
   }
   return 0;

@@ -29,6 +29,16 @@ constexpr std::string_view program_prefix = "rtconf: ";
 
 std::string with_reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
+// Says `message` on standard error as a line of its own. A terminal whose
+// modes could not be given back (no output processing) moves down without
+// going back to the first column on a bare LF, so it gets CR LF.
+void say(const std::string& message) {
+  termios modes{};
+  const bool unprocessed = isatty(STDERR_FILENO) && tcgetattr(STDERR_FILENO, &modes) == 0 &&
+                           ((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
+  std::fprintf(stderr, "rtconf: %s%s", message.c_str(), unprocessed ? "\r\n" : "\n");
+}
+
 bool check_terminal(TerminalSession& s, std::string& error) {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
@@ -168,16 +178,20 @@ constexpr Step steps[session_step_count] = {
     {set_up_screen, restore_screen},
 };
 
-// A step applied again stays on record as applied: its apply is idempotent.
+// A step is on record as applied before it is tried: one that fails half
+// way (modes set but not all taken, a set-up cut short) has changed the
+// terminal too, and its undo puts back what it found. Every undo is safe on
+// a step that changed nothing. A step applied again stays on record as
+// applied: its apply is idempotent.
 bool apply_from(TerminalSession& s, int first, std::string& error) {
   for (int i = first; i < session_step_count; ++i) {
+    if (s.applied.load() < i + 1) s.applied.store(i + 1);
     if (!steps[i].apply(s, error)) {
       const int reason = errno;  // the undo may overwrite it
       session_close(s);
       errno = reason;
       return false;
     }
-    if (s.applied.load() < i + 1) s.applied.store(i + 1);
   }
   return true;
 }
@@ -215,7 +229,7 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
   TerminalSession session;
   std::string error;
   if (!session_open(session, error)) {
-    std::fprintf(stderr, "rtconf: %s\n", error.c_str());
+    say(error);
     return 1;
   }
   ProgramEnded end{EndReason::normal};
@@ -231,14 +245,14 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
     log_error = platform.log_error();
   } catch (const std::exception& e) {
     session_close(session);
-    std::fprintf(stderr, "rtconf: %s\n", e.what());
+    say(e.what());
     return 1;
   }
   session_close(session);
   if (end.reason == EndReason::signal) reraise_default(end.signal);
   // A log the player asked for and did not get is not a success.
   if (log_error != 0) {
-    std::fprintf(stderr, "rtconf: the log could not be written to the end: %s\n", std::strerror(log_error));
+    say(std::string("the log could not be written to the end: ") + std::strerror(log_error));
     return 1;
   }
   return 0;

@@ -57,7 +57,7 @@ TerminalPlatform::TerminalPlatform(TerminalSession& session, std::function<Clock
       decoder_(make_key_decoder(session.codeset, erase_byte(session.raw))),
       renderer_(make_renderer(session.codeset)) {
   tzset();
-  log_.fd = settings.log_fd;
+  log_start(log_, settings.log_fd);
 }
 
 void TerminalPlatform::start() {

@@ -253,7 +253,7 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
     return 1;
   }
   ProgramEnded end{EndReason::normal};
-  int log_error = 0;
+  std::string log_failure;
   try {
     TerminalPlatform platform(session, TerminalPlatform::Clock::now, settings);
     try {
@@ -262,20 +262,17 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
     } catch (const ProgramEnded& ended) {  // thrown by the platform itself
       end = ended;
     }
-    log_error = platform.log_error();
+    session_close(session);  // the terminal first: the log's last lines may take a while
+    log_failure = platform.finish_log();
   } catch (const std::exception& e) {
     session_close(session);
     say(e.what());
     return 1;
   }
-  session_close(session);
-  if (end.reason == EndReason::signal) reraise_default(end.signal);
   // A log the player asked for and did not get is not a success.
-  if (log_error != 0) {
-    say(std::string("the log could not be written to the end: ") + std::strerror(log_error));
-    return 1;
-  }
-  return 0;
+  if (!log_failure.empty()) say("the log could not be written to the end: " + log_failure);
+  if (end.reason == EndReason::signal) reraise_default(end.signal);
+  return log_failure.empty() ? 0 : 1;
 }
 
 }  // namespace rtconf

@@ -9,6 +9,7 @@
 #include "sim/scenario.h"
 #include "sim/virtual_platform.h"
 #include "terminal/renderer.h"
+#include "terminal/screen_modes.h"
 #include "visible_text.h"
 
 namespace rtconf::bench {
@@ -79,16 +80,19 @@ WorkloadBytes run(const Workload& w) {
   platform->keys_and_clock.script = scenario.script;
   platform->from_key = keys_in(w.lead);
   platform->to_key = platform->from_key + keys_in(w.measured);
-  render_reset(platform->renderer);
-  platform->renderer.out.clear();  // the set-up is the terminal's, not the workload's
+  render_forget(platform->renderer);  // the terminal session has sent the set-up
   auto conference = std::make_unique<Conference>();
   conference->console.platform = platform.get();
   run_conference(*conference);
+  std::string repaint;
   std::string_view part;
   if (w.repaint) {
-    render_repaint(platform->renderer, conference->console);
-    part = platform->renderer.out;
-    part.remove_prefix(terminal_setup.size());
+    // As after a resize: the session sends the set-up again, then the
+    // platform draws the model on the cleared screen.
+    repaint = std::string(terminal_setup);
+    render_redraw(platform->renderer, conference->console);
+    repaint += platform->renderer.out;
+    part = repaint;
   } else {
     const std::size_t from = w.lead.empty() ? 0 : platform->from_byte;
     const std::size_t to = std::min(platform->to_byte, platform->sent.size());

@@ -14,7 +14,7 @@
 
 #include "screen/console.h"
 #include "screen/line_input.h"
-#include "screen/text.h"
+#include "services/text.h"
 #include "sim/virtual_platform.h"
 #include "terminal/key_decoder.h"
 

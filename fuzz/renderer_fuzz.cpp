@@ -75,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto console = std::make_unique<rtconf::Console>();
   auto shown = std::make_unique<rtconf::testing::MiniTerminal>();
   rtconf::Renderer renderer = rtconf::make_renderer(codeset);
-  rtconf::render_reset(renderer);
+  // As the terminal session and platform start: the set-up, then a renderer that knows it.
+  renderer.out = rtconf::terminal_setup;
+  rtconf::render_forget(renderer);
   set_cursor_and_rules(*console, in);
   fill(*console, in);
   rtconf::render_changes(renderer, *console);
@@ -96,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(shown->scrolls <= scrolls);
   auto repainted = std::make_unique<rtconf::testing::MiniTerminal>();
   rtconf::Renderer fresh = rtconf::make_renderer(codeset);
-  rtconf::render_repaint(fresh, *console);
+  rtconf::render_redraw(fresh, *console);
+  repainted->feed(rtconf::terminal_setup);
   repainted->feed(fresh.out);
   for (int row = 1; row <= rtconf::screen_rows; ++row) {
     check(shown->text(row) == repainted->text(row));

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/text.h"
+#include "services/text.h"
 #include "sim/scenario.h"
 #include "sim/scenario_fields.h"
 

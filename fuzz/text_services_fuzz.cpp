@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/text.h"
+#include "services/text.h"
 
 namespace {
 

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 // rtconf: a staged real-time chat conference on an 80 x 25 terminal.
 
-#include <langinfo.h>
-
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -13,23 +10,16 @@
 #include "cli/help_text.h"
 #include "cli/options.h"
 #include "cli/pack_answers.h"
+#include "encoding/codeset.h"
 #include "flow/run_conference.h"
-#include "terminal/codeset.h"
-#include "terminal/terminal_session.h"
+#include "terminal/run_terminal_session.h"
 
 namespace {
 
-// The locale's codeset, when the program can speak it.
-std::optional<rtconf::Codeset> locale_codeset() {
-  std::setlocale(LC_CTYPE, "");
-  return rtconf::codeset_from_name(nl_langinfo(CODESET));
-}
-
 // --help, --version, the phrase-pack answers or a usage error: answered
 // before the terminal is touched.
-int answer(const rtconf::ParsedCommandLine& command_line) {
+int answer(const rtconf::ParsedCommandLine& command_line, const std::optional<rtconf::Codeset>& codeset) {
   // Japanese help only where the locale's codeset can show it.
-  const std::optional<rtconf::Codeset> codeset = locale_codeset();
   const bool japanese = codeset && rtconf::japanese_messages(std::getenv("LC_ALL"),
                                                              std::getenv("LC_MESSAGES"), std::getenv("LANG"));
   return rtconf::answer_command_line(command_line, japanese, codeset.value_or(rtconf::Codeset::utf8), stdout,
@@ -40,7 +30,10 @@ int answer(const rtconf::ParsedCommandLine& command_line) {
 
 int main(int argc, char** argv) {
   const rtconf::ParsedCommandLine command_line = rtconf::parse_command_line(argc, argv);
-  if (command_line.action != rtconf::CommandAction::run) return answer(command_line);
+  const std::string codeset_name = rtconf::locale_codeset_name();
+  // The codeset, when the program can speak it.
+  const std::optional<rtconf::Codeset> codeset = rtconf::codeset_from_name(codeset_name);
+  if (command_line.action != rtconf::CommandAction::run) return answer(command_line, codeset);
   const rtconf::Options& options = command_line.options;
   int log_fd = -1;
   if (!rtconf::open_requested_log(options, log_fd, stderr)) return 2;
@@ -49,11 +42,12 @@ int main(int argc, char** argv) {
   if (options.seed) chosen.seed = *options.seed;
   std::string pack_store;  // outlives the conference
   if (options.phrases) {
-    const rtconf::Codeset codeset = locale_codeset().value_or(rtconf::Codeset::utf8);
-    if (!rtconf::load_requested_phrases(*options.phrases, codeset, pack_store, stderr)) return 2;
+    if (!rtconf::load_requested_phrases(*options.phrases, codeset.value_or(rtconf::Codeset::utf8), pack_store,
+                                        stderr))
+      return 2;
     chosen.phrase_store = pack_store;
   }
   return rtconf::run_terminal_session(
       [&chosen](rtconf::Platform& platform) { return rtconf::run_conference_on(platform, chosen); },
-      rtconf::TerminalSettings{options.speed, options.quiet, log_fd});
+      rtconf::TerminalSettings{options.speed, options.quiet, log_fd, codeset_name});
 }

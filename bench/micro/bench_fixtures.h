@@ -42,11 +42,22 @@ class RenderSinkPlatform final : public Platform {
   bool read_key(Key&) override { return false; }
   void discard_typeahead() override {}
   ClockReading read_clock() override { return {}; }
-  bool pause(int) override { return false; }
-  bool wait_clock_tick() override { return false; }
+  bool pause(int) override { return waited(); }
+  bool wait_clock_tick() override { return waited(); }
   void beep() override {}
   void present(const Console& console) override {
-    render_changes(renderer, console);
+    render_cells(renderer, console);
+    take();
+  }
+
+ private:
+  // As the terminal platform does, the cursor is placed before each wait.
+  bool waited() {
+    render_cursor(renderer);
+    take();
+    return false;
+  }
+  void take() {
     bytes += renderer.out.size();
     renderer.out.clear();
   }
@@ -65,6 +76,7 @@ class RenderedVirtualPlatform final : public Platform {
   std::size_t from_byte = 0, to_byte = std::string::npos;
 
   bool read_key(Key& key) override {
+    place_cursor();
     if (keys_asked == from_key) from_byte = sent.size();
     if (keys_asked == to_key) to_byte = sent.size();
     ++keys_asked;
@@ -72,11 +84,25 @@ class RenderedVirtualPlatform final : public Platform {
   }
   void discard_typeahead() override {}
   ClockReading read_clock() override { return keys_and_clock.read_clock(); }
-  bool pause(int units) override { return keys_and_clock.pause(units); }
-  bool wait_clock_tick() override { return keys_and_clock.wait_clock_tick(); }
+  bool pause(int units) override {
+    place_cursor();
+    return keys_and_clock.pause(units);
+  }
+  bool wait_clock_tick() override {
+    place_cursor();
+    return keys_and_clock.wait_clock_tick();
+  }
   void beep() override { sent += '\a'; }
   void present(const Console& console) override {
-    render_changes(renderer, console);
+    render_cells(renderer, console);
+    sent += renderer.out;
+    renderer.out.clear();
+  }
+
+ private:
+  // As the terminal platform does, the cursor is placed before each wait.
+  void place_cursor() {
+    render_cursor(renderer);
     sent += renderer.out;
     renderer.out.clear();
   }

@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "encoding/sjis_literal.h"
 #include "screen/line_input.h"
-#include "screen/sjis_literal.h"
-#include "screen/text.h"
+#include "services/text.h"
 #include "sim/virtual_platform.h"
 
 namespace rtconf::bench {

@@ -27,7 +27,7 @@ void BM_RenderedConference(benchmark::State& state) {
     auto platform = std::make_unique<RenderedVirtualPlatform>();
     platform->keys_and_clock.clock = scenario.start;
     platform->keys_and_clock.script = scenario.script;
-    render_reset(platform->renderer);
+    render_forget(platform->renderer);
     auto conference = std::make_unique<Conference>();
     conference->console.platform = platform.get();
     run_conference(*conference);

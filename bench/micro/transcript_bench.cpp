@@ -6,7 +6,7 @@
 
 #include "alloc_counter.h"
 #include "micro/bench_fixtures.h"
-#include "screen/text.h"
+#include "services/text.h"
 #include "sim/virtual_platform.h"
 
 namespace rtconf::bench {

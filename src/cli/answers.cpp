@@ -9,7 +9,7 @@
 #include "cli/pack_answers.h"
 #include "cli/shown_argument.h"
 #include "cli/written_answer.h"
-#include "terminal/transcript_log.h"
+#include "terminal/log_file.h"
 
 namespace rtconf {
 

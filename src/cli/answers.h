@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "cli/options.h"
-#include "terminal/codeset.h"
+#include "encoding/codeset.h"
 
 namespace rtconf {
 

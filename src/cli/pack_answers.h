@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/codeset.h"
+#include "encoding/codeset.h"
 
 namespace rtconf {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/codeset.h"
+#include "encoding/codeset.h"
 
 namespace rtconf {
 

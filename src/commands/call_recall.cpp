@@ -7,7 +7,7 @@
 
 #include "conference/posting.h"
 #include "crowd/arrivals.h"
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 

@@ -2,7 +2,7 @@
 #include "commands/listing.h"
 
 #include "conference/posting.h"
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 

@@ -9,8 +9,8 @@
 #include "conference/phrase_store.h"
 #include "conference/roster.h"
 #include "screen/console.h"
-#include "screen/random.h"
 #include "screen/transcript.h"
+#include "services/random.h"
 
 namespace rtconf {
 
@@ -29,7 +29,6 @@ struct Conference {
   PhraseLists lists;                           // the phrase lists, filled from the store at start-up
   Roster roster;                               // the forty participants
 
-  Text out_line;     // what the next transcript_write prints
   Text user_handle;  // set at sign-on, changed by /HA
   Text input_line;   // the line of the current input cycle
 

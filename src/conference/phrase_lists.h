@@ -4,10 +4,14 @@
 // element 0 is never filled or read.
 
 #include <array>
+#include <span>
+#include <string_view>
+#include <tuple>
 
+#include "conference/phrase_store.h"
 #include "phrases/phrase_layout.h"
-#include "screen/random.h"
-#include "screen/text.h"
+#include "services/random.h"
+#include "services/text.h"
 
 namespace rtconf {
 
@@ -34,7 +38,46 @@ struct PhraseLists {
   PhraseList<item_count(layout_of("staff_names"))> staff_names;
   PhraseList<item_count(layout_of("song_picks"))> song_picks;
   PhraseList<item_count(layout_of("other_rt_banners"))> other_rt_banners;
+  Text forum_name;  // in the host's START and END banners
 };
+
+// Where one list of the store is loaded: its name in the layout, its field.
+template <class List>
+struct ListField {
+  std::string_view name;
+  List PhraseLists::*field;
+};
+
+template <class List>
+constexpr ListField<List> list_field(std::string_view name, List PhraseLists::*field) {
+  return {name, field};
+}
+
+// The one table the lists are loaded from, item 1 of each list from the
+// first record of its name on. The skit pairs, split into two lists, and the
+// handles, which belong to the roster, are loaded beside it.
+inline constexpr std::tuple loaded_lists{
+    list_field("greetings", &PhraseLists::greetings),
+    list_field("penalty_calls", &PhraseLists::penalty_calls),
+    list_field("risque_lines", &PhraseLists::risque_lines),
+    list_field("farewells", &PhraseLists::farewells),
+    list_field("episode_questions", &PhraseLists::episode_questions),
+    list_field("replies", &PhraseLists::replies),
+    list_field("shouts", &PhraseLists::shouts),
+    list_field("murmurs", &PhraseLists::murmurs),
+    list_field("grumbles", &PhraseLists::grumbles),
+    list_field("closing_shouts", &PhraseLists::closing_shouts),
+    list_field("after_show_lines", &PhraseLists::after_show_lines),
+    list_field("goblin_adjectives", &PhraseLists::goblin_adjectives),
+    list_field("gadget_names", &PhraseLists::gadget_names),
+    list_field("staff_names", &PhraseLists::staff_names),
+    list_field("song_picks", &PhraseLists::song_picks),
+    list_field("other_rt_banners", &PhraseLists::other_rt_banners),
+};
+
+// Fills every list and the forum's name from the store, and `handles` from
+// the handles' records.
+void load_phrase_lists(PhraseStore& store, PhraseLists& lists, std::span<Text> handles);
 
 // How many items a list holds.
 template <std::size_t N>

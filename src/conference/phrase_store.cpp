@@ -56,6 +56,12 @@ void store_seek(PhraseStore& store, unsigned id) {
   store.cursor = pos + header_size;
 }
 
+bool store_holds(const PhraseStore& store, unsigned id) {
+  std::size_t pos = 0;
+  while (record_id_at(store.bytes, pos) < id) pos = next_record(store.bytes, pos);
+  return record_id_at(store.bytes, pos) == id;
+}
+
 Text store_read(PhraseStore& store) {
   std::string_view bytes = store.bytes;
   std::size_t pos = store.cursor;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "phrases/phrase_layout.h"
-#include "screen/text.h"
+#include "services/text.h"
 
 namespace rtconf {
 
@@ -31,6 +31,9 @@ std::string_view shipped_phrase_source();
 // Moves the cursor to the first item of the first record whose id is at
 // least `id`.
 void store_seek(PhraseStore& store, unsigned id);
+
+// Whether the store holds a record with id `id`.
+bool store_holds(const PhraseStore& store, unsigned id);
 
 // Returns the item at the cursor and moves past it, on into the next record
 // when this one has no more items.

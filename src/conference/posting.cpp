@@ -4,8 +4,7 @@
 namespace rtconf {
 
 void write_on_line(Conference& c, std::string_view piece) {
-  c.out_line.assign(piece);
-  transcript_write(c.console, c.transcript, c.random, c.out_line);
+  transcript_write(c.console, c.transcript, c.random, piece);
 }
 
 void end_line(Conference& c) { transcript_newline(c.console, c.transcript, c.random); }
@@ -15,12 +14,11 @@ void post_text(Conference& c, std::string_view text) {
   end_line(c);
 }
 
+// Piece by piece: the printer types a line the same whether it gets it
+// whole or in parts.
 void post_line(Conference& c, std::string_view speaker, std::string_view body) {
-  c.out_line.assign("(1,");
-  c.out_line.append(speaker);
-  c.out_line.push_back(')');
-  c.out_line.append(body);
-  transcript_write(c.console, c.transcript, c.random, c.out_line);
+  for (const std::string_view piece : {std::string_view("(1,"), speaker, std::string_view(")"), body})
+    write_on_line(c, piece);
   end_line(c);
 }
 

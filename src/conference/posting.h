@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Posting to the transcript: every caller fills out_line and lets the
-// printer type it out.
+// Posting to the transcript: each line is handed to the printer, which types
+// it out above the input row.
 
 #include <string_view>
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "screen/random.h"
-#include "screen/text.h"
+#include "services/random.h"
+#include "services/text.h"
 
 namespace rtconf {
 

@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "conference/posting.h"
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 
@@ -15,10 +15,11 @@ namespace {
 constexpr int greetings_drawn = 5;
 static_assert(greetings_drawn < item_count(layout_of("greetings")));
 
-constexpr std::string_view script_file = "noritama_auto.scr";
-// Participant 17's automatic chat script speaks for it when it leaves.
+constexpr std::string_view script_file = "auto_chat.scr";
+// Participant 17's automatic chat script speaks for it when it leaves, by
+// its handle.
 constexpr std::string_view script_farewell =
-    "「のりたま」さんはどうやら寝ちゃったみたいなので、スクリプトが代わりにご挨拶して落ちまーす(error.wav を鳴らしても起きませんでした) (;_;)"_sj;
+    "」さんはどうやら寝ちゃったみたいなので、スクリプトが代わりにご挨拶して落ちまーす(error.wav を鳴らしても起きませんでした) (;_;)"_sj;
 
 void impostor_arrives(Conference& c) {
   post_line(c, random_item(c.random, c.lists.staff_names), "こんばんは＞ＡＬＬ"_sj);
@@ -61,7 +62,7 @@ void leave_participant(Conference& c, int x) {
   if (x == song_lover)
     farewell = random_item(c.random, c.lists.gadget_names) + Text("にきをつけてね(ｫｨｫｨ)＞ＡＬＬ"_sj);
   if (x == script_user) {
-    post_line(c, script_file, script_farewell);
+    post_line(c, script_file, Text("「"_sj) + c.roster.handles[x] + Text(script_farewell));
   } else {
     participant_says(c, x, farewell);
   }

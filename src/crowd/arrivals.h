@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "conference/conference.h"
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 

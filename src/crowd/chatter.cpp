@@ -2,7 +2,7 @@
 #include "crowd/chatter.h"
 
 #include "conference/posting.h"
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 
@@ -69,7 +69,9 @@ void skit(Conference& c) {
   if (!random_chance(c.random, 3)) return;
   const int y = draw_participant(c.random);
   if (y == skit_teller || !is_present(c.roster, y)) return;
-  participant_says(c, y, Text("(1,浮標)"_sj) + c.lists.skit_twists[s]);
+  // The retelling is posted in the skit teller's name, as a quoted line.
+  participant_says(c, y,
+                   Text("(1,"_sj) + c.roster.handles[skit_teller] + Text(")"_sj) + c.lists.skit_twists[s]);
   participant_says(c, skit_teller, Text("ちゃうわい！＞"_sj) + c.roster.handles[y]);
 }
 

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "flow/ceremonies.h"
 
+#include "commands/leaving.h"
 #include "commands/listing.h"
 #include "conference/posting.h"
 #include "crowd/arrivals.h"
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 
@@ -15,6 +16,11 @@ namespace {
 Text banner_stamp(Conference& c) {
   const ClockReading now = clock_nearest_second(c.console.platform->read_clock());
   return date_text(now) + " " + time_text(now);
+}
+
+// The host's banner: the forum's name, START or END, and the time.
+Text banner(Conference& c, std::string_view what) {
+  return Text("－－－－ "_sj) + c.lists.forum_name + Text(what) + banner_stamp(c) + Text("－－－－"_sj);
 }
 
 // The penalty call that hands out the first yellow card.
@@ -52,16 +58,10 @@ void after_show(Conference& c) {
   }
 }
 
-[[noreturn]] void end_notice(Conference& c) {
-  post_text(c, "－リアルタイム会議終了－"_sj);
-  program_end(c.console);
-}
-
 }  // namespace
 
 void opening_ceremony(Conference& c) {
-  participant_says(c, host,
-                   Text("－－－－ ＰＫ”Ｚ”ＲＴ ＳＴＡＲＴ "_sj) + banner_stamp(c) + Text("－－－－"_sj));
+  participant_says(c, host, banner(c, " ＳＴＡＲＴ "_sj));
   participant_says(c, host, Text("はよ～ん☆(代表挨拶中です)＞"_sj) + c.user_handle);
   c.start_time = clock_seconds(c.console.platform->read_clock());
   if (is_present(c.roster, banner_poster)) foreign_banner_scene(c);
@@ -71,18 +71,11 @@ void opening_ceremony(Conference& c) {
 void closing_ceremony(Conference& c) {
   participant_says(c, host, "みんな、そろそろだよ＞おおる"_sj);
   last_shouts(c);
-  participant_says(c, host,
-                   Text("－－－－ ＰＫ”Ｚ”ＲＴ 　ＥＮＤ "_sj) + banner_stamp(c) + Text("－－－－"_sj));
+  participant_says(c, host, banner(c, " 　ＥＮＤ "_sj));
   after_show(c);
   end_line(c);
   post_text(c, "/* 本日の参加者 */"_sj);
   list_members(c);
-  end_notice(c);
-}
-
-void leave_path(Conference& c) {
-  post_line(c, c.user_handle, random_item(c.random, c.lists.farewells));
-  host_farewell(c, c.user_handle);
   end_notice(c);
 }
 

@@ -12,7 +12,4 @@ void opening_ceremony(Conference& c);
 // participants, the end notice; the program ends.
 [[noreturn]] void closing_ceremony(Conference& c);
 
-// /E: the user's farewell, the host's goodbye, the end notice; the program ends.
-[[noreturn]] void leave_path(Conference& c);
-
 }  // namespace rtconf

@@ -2,36 +2,23 @@
 #include "flow/conference_loop.h"
 
 #include "commands/call_recall.h"
+#include "commands/leaving.h"
 #include "commands/listing.h"
+#include "commands/own_settings.h"
+#include "commands/unknown_command.h"
 #include "conference/posting.h"
 #include "crowd/arrivals.h"
 #include "crowd/chatter.h"
+#include "encoding/sjis_literal.h"
 #include "flow/ceremonies.h"
 #include "flow/sign_on.h"
 #include "screen/line_input.h"
-#include "screen/sjis_literal.h"
 
 namespace rtconf {
 
 namespace {
 
 constexpr int turns_per_chat_line = 7;
-
-void echo_on(Conference& c) { c.centre_echo = true; }
-void echo_off(Conference& c) { c.centre_echo = false; }
-// "/HA name": the handle is everything after the command word and one
-// separator character, whole: a full-width blank or any double-byte character
-// there is skipped as a unit, never cut in two.
-void change_handle(Conference& c) {
-  constexpr std::size_t word_length = 3;  // "/HA"
-  const Text& line = c.input_line;
-  if (line.size() <= word_length) {
-    c.user_handle.clear();
-    return;
-  }
-  c.user_handle = line.substr(word_length + char_length_at(line, word_length));
-}
-void no_such_command(Conference& c) { post_text(c, "◆ そのようなコマンドはありません ◆"_sj); }
 
 void run_turns(Conference& c) {
   for (int turn = 1; turn <= turns_per_chat_line; ++turn) {

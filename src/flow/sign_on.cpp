@@ -3,8 +3,8 @@
 
 #include "commands/listing.h"
 #include "conference/posting.h"
+#include "encoding/sjis_literal.h"
 #include "screen/line_input.h"
-#include "screen/sjis_literal.h"
 
 namespace rtconf {
 

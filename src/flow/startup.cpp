@@ -3,49 +3,12 @@
 
 #include <string>
 
-#include "screen/sjis_literal.h"
-#include "screen/text.h"
+#include "encoding/sjis_literal.h"
+#include "services/text.h"
 
 namespace rtconf {
 
 namespace {
-
-template <std::size_t N>
-void load_list(PhraseStore& store, unsigned first_record, std::array<Text, N>& list) {
-  store_seek(store, first_record);
-  for (std::size_t i = 1; i < N; ++i) list[i] = store_read(store);
-}
-
-// Lists 1 to 14, in the order the program has always loaded them.
-void load_first_lists(Conference& c) {
-  PhraseStore& store = c.store;
-  PhraseLists& lists = c.lists;
-  load_list(store, records::handles, c.roster.handles);
-  load_list(store, records::greetings, lists.greetings);
-  load_list(store, records::penalty_calls, lists.penalty_calls);
-  load_list(store, records::risque_lines, lists.risque_lines);
-  store_seek(store, records::skits);
-  for (int i = 1; i <= list_size(lists.skit_setups); ++i) {
-    lists.skit_setups[i] = store_read(store);
-    lists.skit_twists[i] = store_read(store);
-  }
-  load_list(store, records::farewells, lists.farewells);
-  load_list(store, records::episode_questions, lists.episode_questions);
-  load_list(store, records::replies, lists.replies);
-  load_list(store, records::shouts, lists.shouts);
-  load_list(store, records::murmurs, lists.murmurs);
-  load_list(store, records::grumbles, lists.grumbles);
-  load_list(store, records::closing_shouts, lists.closing_shouts);
-  load_list(store, records::after_show_lines, lists.after_show_lines);
-  load_list(store, records::goblin_adjectives, lists.goblin_adjectives);
-}
-
-void load_last_lists(Conference& c) {
-  load_list(c.store, records::gadget_names, c.lists.gadget_names);
-  load_list(c.store, records::staff_names, c.lists.staff_names);
-  load_list(c.store, records::song_picks, c.lists.song_picks);
-  load_list(c.store, records::other_rt_banners, c.lists.other_rt_banners);
-}
 
 // Replaces `from` wherever it starts on a character boundary: a trail byte
 // may look like the first byte of `from`.
@@ -87,10 +50,9 @@ void start_up(Conference& c) {
   c.announce_below = 6;
   c.conference_started = false;
   draw_input_frame(c.console);
-  load_first_lists(c);
+  load_phrase_lists(c.store, c.lists, c.roster.handles);
   // The goblin's name changes from run to run.
   c.roster.handles[goblin] = random_item(c.random, c.lists.goblin_adjectives) + Text("妖怪"_sj);
-  load_last_lists(c);
   state_the_length(c);
 }
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "encoding/cp932_encode.h"
+#include "encoding/sjis_literal.h"
 #include "encoding/utf8.h"
-#include "phrases/cp932_encode.h"
-#include "screen/sjis_literal.h"
-#include "screen/text.h"
+#include "services/text.h"
 
 namespace rtconf {
 
@@ -88,12 +88,10 @@ struct Must {
   std::string_view list;
   int item;  // 0: every item
   std::string_view text;
-  enum { ends, equals, contains, begins } how;
+  enum { ends, contains, begins } how;
 };
 constexpr Must musts[] = {
-    {"handles", 1, "ぺんた", Must::ends},       // the organizer of the /SC notice
-    {"handles", 2, "浮標", Must::equals},       // named in the skit teller's retort
-    {"handles", 17, "のりたま", Must::equals},  // named in the chat-script line
+    {"handles", 1, "ぺんた", Must::ends},  // the organizer of the /SC notice
     {"penalty_calls", 1, "警告", Must::contains},
     {"penalty_calls", 2, "警告", Must::contains},
     {"penalty_calls", 3, "警告", Must::contains},
@@ -111,8 +109,6 @@ bool keeps(const Must& must, std::string_view text) {
   switch (must.how) {
     case Must::ends:
       return sjis_ends_with(text, sjis);
-    case Must::equals:
-      return text == sjis;
     case Must::contains:
       return sjis_contains(text, sjis);
     case Must::begins:
@@ -122,7 +118,7 @@ bool keeps(const Must& must, std::string_view text) {
 }
 
 std::string must_wording(const Must& must) {
-  static constexpr std::string_view words[] = {"end with", "be", "hold", "begin with"};
+  static constexpr std::string_view words[] = {"end with", "hold", "begin with"};
   return "must " + std::string(words[must.how]) + " \"" + std::string(must.text) + "\"";
 }
 

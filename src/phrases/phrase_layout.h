@@ -60,6 +60,9 @@ inline constexpr std::array<ListLayout, 19> phrase_layout{{
 inline constexpr unsigned first_record_id = records::handles;
 // The record that ends every store; never read as data.
 inline constexpr unsigned end_record_id = 0xFFFF;
+// The record before it: one item, the forum's name from the `# forum:` line
+// of the source, shown in the conference's START and END banners.
+inline constexpr unsigned forum_record_id = 0xFFFE;
 inline constexpr unsigned last_record_id = records::last;
 
 // Items in record `k` (0-based) of `list`.

@@ -13,13 +13,26 @@ namespace rtconf {
 
 namespace {
 
-constexpr std::string_view title_mark = "# title:";
-constexpr int title_columns = 60;
+// A header line, before the first record: its mark, what it names in the
+// messages, how wide it may be, and where it goes.
+struct Header {
+  std::string_view mark;
+  std::string_view what;
+  int columns;
+  std::string PhraseCompilation::*field;
+  bool an_item;  // kept in the store as an item, so no comma or quote
+};
+constexpr Header headers[] = {
+    {"# title:", "the title", 60, &PhraseCompilation::title, false},
+    // The banner "－－－－ NAME ＳＴＡＲＴ date time－－－－" stays within two rows.
+    {"# forum:", "the forum's name", 20, &PhraseCompilation::forum, true},
+};
 
 struct Compiler {
   PhraseCompilation out;
   unsigned next = first_record_id;  // the id the next record must have
   bool any_record = false;
+  bool seen_headers[std::size(headers)] = {};
   std::vector<std::vector<ListItem>> lists = std::vector<std::vector<ListItem>>(phrase_layout.size());
 
   void problem(int line, unsigned id, std::string what) {
@@ -128,20 +141,25 @@ void record_line(std::string_view text, int line, bool clean, Compiler& c) {
   if (clean) compile_record(id, line, items, c);
 }
 
-void title_line(std::string_view text, int line, Compiler& c) {
-  std::string_view title = text.substr(title_mark.size());
-  while (title.starts_with(' ')) title.remove_prefix(1);
+void header_line(const Header& header, std::string_view text, int line, Compiler& c) {
+  std::string_view value = text.substr(header.mark.size());
+  while (value.starts_with(' ')) value.remove_prefix(1);
+  const std::string what(header.what);
   char32_t bad = 0;
-  const std::optional<std::string> sjis = sjis_from_utf8(title, bad);
+  const std::optional<std::string> sjis = sjis_from_utf8(value, bad);
   if (!sjis) {
-    c.problem(line, 0, "the title has a character code page 932 cannot hold: " + code_point_name(bad));
+    c.problem(line, 0, what + " has a character code page 932 cannot hold: " + code_point_name(bad));
     return;
   }
-  if (static_cast<int>(sjis->size()) > title_columns)
+  if (static_cast<int>(sjis->size()) > header.columns)
     c.problem(line, 0,
-              "the title is too long: " + std::to_string(sjis->size()) + " columns, at most " +
-                  std::to_string(title_columns));
-  c.out.title = *sjis;
+              what + " is too long: " + std::to_string(sjis->size()) + " columns, at most " +
+                  std::to_string(header.columns));
+  if (header.an_item && (value.empty() || value.ends_with(' ') || value.ends_with("　")))
+    c.problem(line, 0, what + " is empty or ends with a blank");
+  if (header.an_item && value.find_first_of(",\"") != std::string_view::npos)
+    c.problem(line, 0, what + " holds a comma or a double quote");
+  c.out.*header.field = *sjis;
 }
 
 // False when the line cannot be read at all: not UTF-8, or a control character.
@@ -171,8 +189,12 @@ void source_line(std::string_view text, int line, Compiler& c) {
   const bool clean = line_is_clean(text, line, is_comment ? 0 : id_of_line(text), c);
   if (!is_comment) {
     record_line(text, line, clean, c);
-  } else if (clean && !c.any_record && c.out.title.empty() && text.starts_with(title_mark)) {
-    title_line(text, line, c);
+  } else if (clean && !c.any_record) {
+    for (const Header& header : headers)
+      if (text.starts_with(header.mark) && !c.seen_headers[&header - headers]) {
+        c.seen_headers[&header - headers] = true;
+        header_line(header, text, line, c);
+      }
   }
 }
 
@@ -211,6 +233,12 @@ PhraseCompilation compile_phrase_source(std::string_view text) {
     start = end + 1;
   }
   finish(line, c);
+  if (c.out.forum.empty()) {
+    char32_t bad = 0;
+    c.out.forum = sjis_from_utf8(default_forum_name, bad).value_or("");
+  }
+  append_id(c.out.store, forum_record_id);
+  c.out.store += ' ' + c.out.forum + '\0';
   append_id(c.out.store, end_record_id);
   c.out.store += ' ';
   c.out.store += '\0';

@@ -3,14 +3,13 @@
 
 #include <cassert>
 
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 
 namespace {
 
 constexpr Cell blank_cell{};
-constexpr int pixels_per_row = 16;
 // A moment for the eye between the break prompt and the key it waits for.
 constexpr int break_rest_units = 2500;
 
@@ -126,26 +125,16 @@ int console_row(const Console& console) {
 
 int console_column(const Console& console) { return console_wrap_pending(console) ? 1 : console.column; }
 
-void graphics_box(Console& console, [[maybe_unused]] int x1, int y1, [[maybe_unused]] int x2, int y2,
-                  [[maybe_unused]] int colour) {
-  assert(x1 >= 0 && x2 < 640 && y1 >= 0 && y2 < 400 && y1 <= y2 && colour >= 0);
-  // A character terminal cannot draw between rows: a band in the upper half
-  // of a text row rules the bottom of the row above it, one in the lower half
-  // rules the bottom of its own row.
-  for (int y = y1; y <= y2; ++y) {
-    const int row = y / pixels_per_row + 1;
-    const int ruled = y % pixels_per_row < pixels_per_row / 2 ? row - 1 : row;
-    if (ruled < 1 || ruled > screen_rows) continue;
-    console.ruled_rows.set(static_cast<std::size_t>(ruled - 1));
-    console.damage.mark_row(ruled);
-  }
+void console_rule_below(Console& console, int row) {
+  assert(row >= 1 && row <= screen_rows);
+  console.ruled_rows.set(static_cast<std::size_t>(row - 1));
+  console.damage.mark_row(row);
   console_present(console);
 }
 
 void draw_input_frame(Console& console) {
-  // Bands at the top of the rows below 22 and 23: rules above and below the input row.
-  graphics_box(console, 0, 352, 639, 353, 1);
-  graphics_box(console, 0, 369, 639, 370, 1);
+  console_rule_below(console, input_row - 1);
+  console_rule_below(console, input_row);
 }
 
 void program_end(Console& console) {

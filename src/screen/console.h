@@ -8,7 +8,7 @@
 
 #include "screen/platform.h"
 #include "screen/screen_cells.h"
-#include "screen/text.h"
+#include "services/text.h"
 
 namespace rtconf {
 
@@ -18,7 +18,7 @@ struct Console {
   // Cursor column, 1..80, or 81 while the cursor waits after a character
   // that ended in column 80: the row changes only with the next output.
   int column = 1;
-  // Rows whose bottom edge carries a rule drawn by graphics_box (bit r-1 for row r).
+  // Rows whose bottom edge carries a rule (bit r-1 for row r).
   std::bitset<screen_rows> ruled_rows;
   long scroll_count = 0;  // scrolls since start, so a reader can follow moved text
   Damage damage;          // what changed since the platform last showed the screen
@@ -31,7 +31,8 @@ void console_write(Console& console, std::string_view text);
 void console_write_line(Console& console, std::string_view text);
 int console_row(const Console& console);
 int console_column(const Console& console);
-void graphics_box(Console& console, int x1, int y1, int x2, int y2, int colour);
+// Rules the bottom edge of `row` across the screen and shows it.
+void console_rule_below(Console& console, int row);
 
 // The row the user types in, between two rules.
 constexpr int input_row = 23;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/clock.h"
+#include "services/clock.h"
 
 namespace rtconf {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "screen/transcript.h"
 
-#include "screen/text.h"
+#include "services/text.h"
 
 namespace rtconf {
 
@@ -24,10 +24,10 @@ void line_pause(Console& console, Random& random) {
 
 }  // namespace
 
-void transcript_write(Console& console, Transcript& transcript, Random& random, std::string_view out_line) {
-  if (transcript.log != nullptr) transcript.log->append(out_line);
-  transcript.shown.append(out_line);
-  const int n = char_count(out_line);
+void transcript_write(Console& console, Transcript& transcript, Random& random, std::string_view text) {
+  if (transcript.log != nullptr) transcript.log->append(text);
+  transcript.shown.append(text);
+  const int n = char_count(text);
   if (n == 0) return;  // a pending scroll stays pending
   if (transcript.row > last_transcript_row) {
     console_write_line(console, "");
@@ -36,9 +36,9 @@ void transcript_write(Console& console, Transcript& transcript, Random& random, 
   }
   std::size_t pos = 0;
   for (int i = 0; i < n; ++i) {
-    const auto len = static_cast<std::size_t>(char_length_at(out_line, pos));
+    const auto len = static_cast<std::size_t>(char_length_at(text, pos));
     console_locate(console, transcript.row, transcript.column);
-    console_write(console, out_line.substr(pos, len));
+    console_write(console, text.substr(pos, len));
     pos += len;
     transcript.column = console_column(console);
     transcript.row = console_row(console);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "screen/console.h"
-#include "screen/random.h"
+#include "services/random.h"
 
 namespace rtconf {
 
@@ -20,7 +20,7 @@ struct Transcript {
   std::string shown;           // the line being typed, as shown, for the platform's record
 };
 
-void transcript_write(Console& console, Transcript& transcript, Random& random, std::string_view out_line);
+void transcript_write(Console& console, Transcript& transcript, Random& random, std::string_view text);
 void transcript_newline(Console& console, Transcript& transcript, Random& random);
 // Text that reached the current transcript line another way (an answer typed
 // in place): part of the line as shown, not of the log.

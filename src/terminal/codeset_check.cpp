@@ -2,7 +2,7 @@
 #include "terminal/codeset_check.h"
 
 #include "encoding/codec.h"
-#include "terminal/codeset.h"
+#include "encoding/codeset.h"
 
 namespace rtconf {
 

@@ -83,13 +83,15 @@ void append_rewrite(Renderer& r, int row, int from, int to) {
   }
 }
 
-// Rows are reached relatively only inside the scrolling region: there a
-// line feed never scrolls on the way down, and no move is stopped by a margin.
+// A move down never crosses the bottom of the scrolling region, where a line
+// feed would scroll and a cursor-down stops; the region's top is row 1, so
+// a move up is never stopped short.
 Choice<Vertical> vertical_choice(const Renderer& r, int row) {
   const int from = r.cursor_row;
   if (from == row) return {Vertical::stay, 0};
   if (from > scroll_bottom || row > scroll_bottom) return {Vertical::stay, -1};
   if (row < from) return {Vertical::up, counted_cost(from - row)};
+  if (from <= r.region_bottom && row > r.region_bottom) return {Vertical::stay, -1};
   // Output processing is off: a line feed keeps the column.
   const int feeds = row - from;
   return feeds <= counted_cost(feeds) ? Choice<Vertical>{Vertical::line_feeds, feeds}

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "encoding/codec.h"
-#include "terminal/codeset.h"
+#include "encoding/codeset.h"
 
 namespace rtconf {
 

@@ -28,6 +28,8 @@ void forget_screen(Renderer& r) {
   r.cursor_row = 1;
   r.cursor_column = 1;
   r.underline = false;
+  r.region_bottom = scroll_bottom;
+  r.cursor_owed = false;
 }
 
 // The cell as the terminal should show `column` of `row`. Only the cells
@@ -105,16 +107,39 @@ bool rule_differs(const Renderer& r, const Console& console, int row) {
   return r.shown[row - 1][0].underline != console.ruled_rows[row - 1];
 }
 
+// The rows a scroll moves on the terminal: those above the first rule, so
+// that the ruled rows and the rows below them stay still and keep their
+// underline; the rows below are then drawn where the model changed them. A
+// region needs two rows.
+int region_for(const Console& console) {
+  for (int row = 1; row <= scroll_bottom; ++row)
+    if (console.ruled_rows[row - 1]) return row > 2 ? row - 1 : scroll_bottom;
+  return scroll_bottom;
+}
+
+// Setting the region homes the cursor on every terminal.
+void set_region(Renderer& r, int bottom) {
+  if (r.region_bottom == bottom) return;
+  r.out += "\x1b[1;" + std::to_string(bottom) + 'r';
+  r.region_bottom = bottom;
+  r.cursor_row = 1;
+  r.cursor_column = 1;
+}
+
 // A line feed at the bottom of the scrolling region works on every
-// terminal; the shown copy moves with it, underline and all.
-void scroll(Renderer& r, int times) {
-  times = std::min(times, scroll_bottom);
+// terminal; the shown copy moves with it, underline and all. Returns the
+// first row that no longer shows what the model's scroll put there.
+int scroll(Renderer& r, const Console& console, int times) {
+  set_region(r, region_for(console));
+  const int bottom = r.region_bottom;
+  times = std::min(times, bottom);
   set_underline(r, false);
-  cursor_move(r, scroll_bottom, 1);
+  cursor_move(r, bottom, r.cursor_column > 0 && r.cursor_row > 0 ? r.cursor_column : 1);
   r.out.append(static_cast<std::size_t>(times), '\n');
   auto first = r.shown.begin();
-  std::rotate(first, first + times, first + scroll_bottom);
-  std::fill(first + scroll_bottom - times, first + scroll_bottom, ShownRow{});
+  std::rotate(first, first + times, first + bottom);
+  std::fill(first + bottom - times, first + bottom, ShownRow{});
+  return bottom - times + 1;
 }
 
 void clear(Renderer& r) {
@@ -126,9 +151,11 @@ void clear(Renderer& r) {
 // A move draws nothing, so the attribute stays as the last cell left it:
 // every write sets its own, and turning the underline off and on around each
 // rest of the cursor cost seven bytes a scroll, or a character typed.
-void place_cursor(Renderer& r, const Console& console) {
-  // A waiting cursor stays in column 80 until the next character moves it on.
-  cursor_move(r, console.row, console_wrap_pending(console) ? screen_columns : console.column);
+// A waiting cursor stays in column 80 until the next character moves it on.
+void owe_cursor(Renderer& r, const Console& console) {
+  r.cursor_owed = true;
+  r.goal_row = console.row;
+  r.goal_column = console_wrap_pending(console) ? screen_columns : console.column;
 }
 
 }  // namespace
@@ -139,38 +166,40 @@ Renderer make_renderer(Codeset codeset) {
   return r;
 }
 
-void render_reset(Renderer& renderer) {
-  renderer.out += terminal_setup;
-  forget_screen(renderer);
-}
-
 void render_forget(Renderer& renderer) { forget_screen(renderer); }
 
-void render_changes(Renderer& renderer, const Console& console) {
+void render_cells(Renderer& renderer, const Console& console) {
   const Damage& damage = console.damage;
   if (damage.cleared) clear(renderer);
-  if (damage.scrolls > 0) scroll(renderer, damage.scrolls);
-  // After a scroll the underlined rows have moved with the text: the rows
-  // whose rule no longer matches are written again.
+  // Below the region the terminal did not scroll with the model: those rows
+  // are compared whole, as are rows whose rule no longer matches.
+  const int moved_from = damage.scrolls > 0 ? scroll(renderer, console, damage.scrolls) : drawn_rows + 1;
   for (int row = 1; row <= drawn_rows; ++row) {
     const RowDamage& span = damage.rows[row - 1];
-    if (rule_differs(renderer, console, row))
+    if (row >= moved_from || rule_differs(renderer, console, row))
       update_row(renderer, console, row);
     else if (span.any())
       update_span(renderer, console, row, span.first, span.last);
   }
-  place_cursor(renderer, console);
+  owe_cursor(renderer, console);
 }
 
-void render_repaint(Renderer& renderer, const Console& console) {
-  renderer.out += terminal_setup;
-  render_redraw(renderer, console);
+void render_cursor(Renderer& renderer) {
+  if (!renderer.cursor_owed) return;
+  renderer.cursor_owed = false;
+  cursor_move(renderer, renderer.goal_row, renderer.goal_column);
+}
+
+void render_changes(Renderer& renderer, const Console& console) {
+  render_cells(renderer, console);
+  render_cursor(renderer);
 }
 
 void render_redraw(Renderer& renderer, const Console& console) {
   forget_screen(renderer);
   for (int row = 1; row <= drawn_rows; ++row) update_row(renderer, console, row);
-  place_cursor(renderer, console);
+  owe_cursor(renderer, console);
+  render_cursor(renderer);
 }
 
 }  // namespace rtconf

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/codeset.h"
 #include "screen/console.h"
-#include "terminal/codeset.h"
 #include "terminal/glyphs.h"
 #include "terminal/screen_modes.h"
 
@@ -34,22 +34,30 @@ struct Renderer {
   int cursor_row = 0;                         // the terminal's cursor; 0: not known
   int cursor_column = 0;                      // 0: not known (the row may still be)
   bool underline = false;                     // the terminal's current underline attribute
+  // The terminal's scrolling region is rows 1..region_bottom: the rows above
+  // the rules, once a scroll has needed them alone.
+  int region_bottom = scroll_bottom;
+  // Where the model's cursor is, not yet placed there: a placement that the
+  // next update would move again is never sent.
+  bool cursor_owed = false;
+  int goal_row = 1, goal_column = 1;
   std::string out;  // the bytes of the update being built; the caller writes and empties it
 };
 
 Renderer make_renderer(Codeset codeset);
 
-// Appends the screen set-up (terminal_setup) and forgets what the terminal
-// showed (now blank).
-void render_reset(Renderer& renderer);
-// Forgets what the terminal showed: someone else has just sent the set-up.
+// Forgets what the terminal showed: the terminal session has just sent the
+// set-up (terminal_setup), so the screen is blank and scrolls in rows 1..24.
 void render_forget(Renderer& renderer);
-// Appends what console.damage says changed, the rules, and the cursor.
+// Appends what console.damage says changed and the rules; the cursor is owed
+// until render_cursor, which the caller sends before it waits.
+void render_cells(Renderer& renderer, const Console& console);
+// Appends the owed placement of the cursor, if any.
+void render_cursor(Renderer& renderer);
+// render_cells and then render_cursor, for a caller that never waits.
 void render_changes(Renderer& renderer, const Console& console);
-// Appends the set-up and the whole screen drawn afresh from the model (after
-// a resize, which may reset the scrolling region).
-void render_repaint(Renderer& renderer, const Console& console);
-// The whole screen drawn afresh on a terminal just set up and cleared.
+// The whole screen drawn afresh on a terminal just set up and cleared (at the
+// start, and after a resize or a stop, once the set-up has been sent again).
 void render_redraw(Renderer& renderer, const Console& console);
 
 }  // namespace rtconf

@@ -36,13 +36,13 @@ bool same_reading(const ClockReading& a, const ClockReading& b) {
 // Ctrl+Z: a key of the terminal, not of the line input, which never sees it.
 constexpr KeyEvent suspend_key{false, control_key(0x1A)};
 
-// Short lines, since autowrap is off and the window may be narrow.
+// One part of the advice to a row, since autowrap is off and the window may
+// be narrow.
 std::string too_small_notice(const winsize& size) {
-  const std::string needed = std::to_string(needed_columns) + "x" + std::to_string(needed_rows);
-  return "\x1b[0m\x1b[H\x1b[2Jrtconf needs at least " + needed + ";\r\nthis terminal is " +
-         std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row) +
-         ".\r\nEnlarge the window\r\n(in xterm: resize -s " + std::to_string(needed_rows) + " " +
-         std::to_string(needed_columns) + ").";
+  std::string notice = "\x1b[0m\x1b[H\x1b[2Jrtconf: ";
+  const std::array<std::string, 4> parts = size_advice(size.ws_col, size.ws_row);
+  for (std::size_t i = 0; i < parts.size(); ++i) notice += (i == 0 ? "" : "\r\n") + parts[i];
+  return notice;
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ bool TerminalPlatform::read_key(Key& key) {
       return true;
     }
     if (input_ended_) return false;
-    ring_owed_bell();
+    show_before_waiting();
     wait_for_input(escape_deadline());
     settle_escape();
   }
@@ -160,10 +160,17 @@ void TerminalPlatform::ring_owed_bell() {
   if (bell_owed_) flush();
 }
 
+// The cursor goes where the model has it only before a wait: placements
+// that the next update would move again are never sent.
+void TerminalPlatform::show_before_waiting() {
+  if (!too_small_ && !output_lost_) render_cursor(renderer_);
+  if (bell_owed_ || !renderer_.out.empty()) flush();
+}
+
 void TerminalPlatform::present(const Console& console) {
   console_ = &console;
   if (too_small_ || output_lost_) return;
-  render_changes(renderer_, console);
+  render_cells(renderer_, console);
   flush();
 }
 
@@ -258,7 +265,7 @@ bool TerminalPlatform::sleep_until(Clock::time_point deadline) {
   for (;;) {
     if (take_break_key()) return true;
     if (now_() >= deadline) return false;
-    ring_owed_bell();
+    show_before_waiting();
     wait_for_input(std::min(deadline, escape_deadline().value_or(deadline)));
     settle_escape();
   }

@@ -11,13 +11,13 @@
 #include <functional>
 #include <optional>
 
+#include "encoding/codeset.h"
 #include "screen/platform.h"
-#include "terminal/codeset.h"
 #include "terminal/key_decoder.h"
+#include "terminal/log_file.h"
 #include "terminal/renderer.h"
 #include "terminal/terminal_session.h"
 #include "terminal/terminal_settings.h"
-#include "terminal/transcript_log.h"
 
 namespace rtconf {
 
@@ -62,6 +62,7 @@ class TerminalPlatform final : public Platform {
   bool wait_for_input_within(const timespec* timeout);
   void poll_input();
   void ring_owed_bell();
+  void show_before_waiting();
   void read_input();
   void end_input();
   void enqueue(const KeyEvents& events);
@@ -85,7 +86,7 @@ class TerminalPlatform final : public Platform {
   int in_fd_;
   int out_fd_;
   TerminalSettings settings_;
-  TranscriptLog log_;
+  LogFile log_;
   KeyDecoder decoder_;
   Renderer renderer_;
   std::deque<KeyEvent> typeahead_;    // keys read but not yet asked for, at most typeahead_limit

@@ -2,17 +2,13 @@
 #include "terminal/terminal_session.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
-#include <cstdio>
 #include <cstring>
-#include <exception>
 #include <optional>
 
 #include "terminal/codeset_check.h"
@@ -20,7 +16,6 @@
 #include "terminal/raw_mode.h"
 #include "terminal/screen_modes.h"
 #include "terminal/signals.h"
-#include "terminal/terminal_platform.h"
 
 namespace rtconf {
 
@@ -30,19 +25,8 @@ constexpr std::string_view program_prefix = "rtconf: ";
 
 std::string with_reason(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-// Says `message` on standard error as a line of its own. A terminal whose
-// modes could not be given back (no output processing) moves down without
-// going back to the first column on a bare LF, so it gets CR LF.
-void say(const std::string& message) {
-  termios modes{};
-  const bool unprocessed = isatty(STDERR_FILENO) && tcgetattr(STDERR_FILENO, &modes) == 0 &&
-                           ((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
-  std::fprintf(stderr, "rtconf: %s%s", message.c_str(), unprocessed ? "\r\n" : "\n");
-}
-
 bool check_terminal(TerminalSession& s, std::string& error) {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
+  const std::string& codeset = s.locale_codeset;
   if (std::optional<std::string> unusable = codeset_refusal(codeset)) {
     // Its line already names the program, as ours get named when printed.
     error = unusable->substr(unusable->rfind(program_prefix, 0) == 0 ? program_prefix.size() : 0);
@@ -58,7 +42,7 @@ bool check_terminal(TerminalSession& s, std::string& error) {
     return false;
   }
   if (size.ws_col < needed_columns || size.ws_row < needed_rows) {
-    error = size_advice(size.ws_col, size.ws_row);
+    error = size_advice_line(size.ws_col, size.ws_row);
     return false;
   }
   s.codeset = *codeset_from_name(codeset);
@@ -218,11 +202,18 @@ bool apply_from(TerminalSession& s, int first, std::string& error) {
 
 }  // namespace
 
-std::string size_advice(int columns, int rows) {
-  return "the terminal must be at least " + std::to_string(needed_columns) + "x" +
-         std::to_string(needed_rows) + " (columns x rows); this one is " + std::to_string(columns) + "x" +
-         std::to_string(rows) + ". Enlarge the window (in xterm: resize -s " + std::to_string(needed_rows) +
-         " " + std::to_string(needed_columns) + ")";
+std::array<std::string, 4> size_advice(int columns, int rows) {
+  const std::string needed = std::to_string(needed_columns) + "x" + std::to_string(needed_rows);
+  return {"the terminal must be at least " + needed,
+          "(columns x rows); this one is " + std::to_string(columns) + "x" + std::to_string(rows) + ".",
+          "Enlarge the window",
+          "(in xterm: resize -s " + std::to_string(needed_rows) + " " + std::to_string(needed_columns) + ")"};
+}
+
+std::string size_advice_line(int columns, int rows) {
+  std::string line;
+  for (const std::string& part : size_advice(columns, rows)) line += (line.empty() ? "" : " ") + part;
+  return line;
 }
 
 bool session_open(TerminalSession& session, std::string& error) { return apply_from(session, 0, error); }
@@ -242,37 +233,6 @@ void session_close(TerminalSession& session) { session_undo_from(session, Sessio
 
 bool session_reapply(TerminalSession& session, SessionStep first, std::string& error) {
   return apply_from(session, static_cast<int>(first), error);
-}
-
-int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference,
-                         const TerminalSettings& settings) {
-  TerminalSession session;
-  std::string error;
-  if (!session_open(session, error)) {
-    say(error);
-    return 1;
-  }
-  ProgramEnded end{EndReason::normal};
-  std::string log_failure;
-  try {
-    TerminalPlatform platform(session, TerminalPlatform::Clock::now, settings);
-    try {
-      platform.start();
-      end = conference(platform);
-    } catch (const ProgramEnded& ended) {  // thrown by the platform itself
-      end = ended;
-    }
-    session_close(session);  // the terminal first: the log's last lines may take a while
-    log_failure = platform.finish_log();
-  } catch (const std::exception& e) {
-    session_close(session);
-    say(e.what());
-    return 1;
-  }
-  // A log the player asked for and did not get is not a success.
-  if (!log_failure.empty()) say("the log could not be written to the end: " + log_failure);
-  if (end.reason == EndReason::signal) reraise_default(end.signal);
-  return log_failure.empty() ? 0 : 1;
 }
 
 }  // namespace rtconf

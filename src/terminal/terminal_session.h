@@ -8,13 +8,11 @@
 
 #include <termios.h>
 
+#include <array>
 #include <atomic>
-#include <functional>
 #include <string>
 
-#include "screen/platform.h"
-#include "terminal/codeset.h"
-#include "terminal/terminal_settings.h"
+#include "encoding/codeset.h"
 
 namespace rtconf {
 
@@ -22,9 +20,12 @@ namespace rtconf {
 constexpr int needed_columns = 80;
 constexpr int needed_rows = 24;
 
-// What a terminal below the needed size is told, at the start and after a
-// resize: the size needed, the size it has, and how to get there.
-std::string size_advice(int columns, int rows);
+// What a terminal below the needed size is told: the size needed, the size
+// it has, and how to get there. At the start as one line on standard error
+// (size_advice_line); after a resize on the screen, one part to a row, since
+// autowrap is off there and the window may be narrow.
+std::array<std::string, 4> size_advice(int columns, int rows);
+std::string size_advice_line(int columns, int rows);
 
 enum class SessionStep {
   terminal_checked,  // both ends a terminal, large enough, its encoding known
@@ -44,6 +45,9 @@ struct TerminalSession {
   // The last restore could not be written in time: the terminal takes no
   // output, so the modes go back without waiting for it to drain.
   bool output_stalled = false;
+  // The locale's codeset as nl_langinfo names it, read once by the caller
+  // ("" is taken as UTF-8), and the codeset the terminal is then spoken in.
+  std::string locale_codeset;
   Codeset codeset = Codeset::utf8;
   termios saved{};  // the modes found at the start, put back on every way out
   termios raw{};    // ours, set again after a stop
@@ -70,11 +74,5 @@ void session_close(TerminalSession& session);
 // resize). False, with the reason, when one fails; the session is then
 // closed.
 bool session_reapply(TerminalSession& session, SessionStep first, std::string& error);
-
-// The whole program on the terminal of standard input and output: opens the
-// session, runs `conference` on a TerminalPlatform, closes the session and
-// returns the exit status; a run ended by a signal ends by that signal.
-int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference,
-                         const TerminalSettings& settings = {});
 
 }  // namespace rtconf

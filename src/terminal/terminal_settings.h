@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What the player chose on the command line for the terminal.
+// What the player chose on the command line for the terminal, and the
+// locale's codeset the program was started in.
+
+#include <string>
 
 namespace rtconf {
 
@@ -8,6 +11,9 @@ struct TerminalSettings {
   double speed = 1;    // pauses are this many times shorter
   bool quiet = false;  // no beep
   int log_fd = -1;     // the conference log, open for appending, or -1
+  // As nl_langinfo(CODESET) names it once the locale is set (read once, at
+  // the start); "" is taken as UTF-8.
+  std::string locale_codeset;
 };
 
 }  // namespace rtconf

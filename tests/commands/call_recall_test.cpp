@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 #include "support/conference_fixture.h"
 
 namespace rtconf {

@@ -14,8 +14,8 @@
 
 #include "conference/phrase_lists.h"
 #include "encoding/codec.h"
+#include "encoding/sjis_literal.h"
 #include "phrases/phrase_layout.h"
-#include "screen/sjis_literal.h"
 
 namespace rtconf {
 namespace {
@@ -158,7 +158,7 @@ TEST(ShippedStore, LayoutAgreesWithThePhraseLists) {
   for (const auto& [name, size] : sizes) EXPECT_EQ(item_count(list_named(name)), size) << name;
 }
 
-TEST(ShippedStore, HoldsEveryIdOnceInOrderThenTheEndRecord) {
+TEST(ShippedStore, HoldsEveryIdOnceInOrderThenTheForumAndTheEndRecord) {
   const std::string_view bytes = shipped_phrase_store().bytes;
   std::size_t pos = 0;
   for (unsigned id = first_record_id; id <= last_record_id; ++id) {
@@ -167,7 +167,8 @@ TEST(ShippedStore, HoldsEveryIdOnceInOrderThenTheEndRecord) {
     ASSERT_EQ(bytes[pos + 2], ' ') << id;
     pos = bytes.find('\0', pos + 3) + 1;
   }
-  EXPECT_EQ(bytes.substr(pos), std::string_view("\xFF\xFF \0", 4));
+  const std::string forum = "\xFE\xFF " + std::string("ＰＫ”Ｚ”ＲＴ"_sj) + '\0';
+  EXPECT_EQ(bytes.substr(pos), forum + std::string("\xFF\xFF \0", 4));
 }
 
 TEST(ShippedStore, EveryRecordHoldsItsItemsAndEveryItemIsClean) {
@@ -193,8 +194,6 @@ TEST(ShippedStore, HandlesHaveTheShapesOtherTextsRelyOn) {
   const Items handles = shipped_list("handles");
   ASSERT_EQ(handles.size(), 40u);
   EXPECT_TRUE(handles[0].ends_with("ぺんた"_sj)) << "the host is the organizer of the notice";
-  EXPECT_EQ(handles[1], "浮標"_sj);
-  EXPECT_EQ(handles[16], "のりたま"_sj);
   EXPECT_EQ(
       std::count_if(handles.begin(), handles.end(), [](const Text& h) { return h.find(',') != Text::npos; }),
       1);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 #include "support/conference_fixture.h"
 
 namespace rtconf {
@@ -105,7 +105,7 @@ TEST_F(Arrivals, Participant17LeavesThroughItsScript) {
   const std::size_t close = script.find(')');
   EXPECT_EQ(script.substr(close - 4, 4), ".scr");
   EXPECT_EQ(script.find("(1,h17)"), std::string::npos);
-  EXPECT_NE(script.find("「のりたま」さん"_sj), std::string::npos);
+  EXPECT_NE(script.find(testing::str("「h17」さん"_sj)), std::string::npos);
   EXPECT_NE(script.find(".wav"), std::string::npos);
   EXPECT_EQ(lines[1], goodbye("h17"));
   EXPECT_FALSE(is_present(c.roster, 17));

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 #include "support/conference_fixture.h"
 
 namespace rtconf {
@@ -204,7 +204,7 @@ TEST_F(Turn, SkitReactionIsTheRetortButTheModeratorsOwnLine) {
 
 constexpr std::string_view caught = "(ﾟ_ﾟ;)"_sj;
 constexpr std::string_view complaint = "はーん (;_;) ＞h10"_sj;
-constexpr std::string_view twist = "(1,浮標)T"_sj;
+constexpr std::string_view twist = "(1,h2)T";
 constexpr std::string_view denial = "ちゃうわい！＞"_sj;
 
 // A full room and a state in which every step posts: twenty draws of the

@@ -23,15 +23,14 @@ TEST_F(CharactersE2e, AmbiguousWidthCharactersKeepEveryLaterColumnInPlace) {
   ASSERT_TRUE(pane.wait_for_text(handle_prompt, quick_bound));
   pane.type(odd_handle);
   const std::string typed = as_shown(std::string(handle_prompt) + std::string(odd_handle));
-  ASSERT_TRUE(pane.wait_for([&] { return pane.row(23) == typed; }, quick_bound)) << dump(pane.screen());
+  ASSERT_TRUE(pane.wait_for([&] { return pane.row(23) == typed; }, quick_bound));
   EXPECT_EQ(cursor_column(pane), 37 + 8);
   pane.press("Enter");
   pane.type_line("1");
   ASSERT_TRUE(pane.wait_for_text(start_notice));
 
   pane.type(odd_line);
-  ASSERT_TRUE(pane.wait_for([&] { return pane.row(23) == as_shown(odd_line); }, quick_bound))
-      << dump(pane.screen());
+  ASSERT_TRUE(pane.wait_for([&] { return pane.row(23) == as_shown(odd_line); }, quick_bound));
   EXPECT_EQ(cursor_column(pane), 1 + sjis_columns(odd_line));
   pane.press("Enter");
   const std::string said = std::string("(1,") + std::string(odd_handle) + ")" + std::string(odd_line);

@@ -242,7 +242,7 @@ TEST_P(CodesetE2e, TheWindowShowsWhatTheModelDoesCellByCell) {
   // Keys typed in the short rest after the prompt are dropped: press until one is taken.
   ASSERT_TRUE(pane.wait_for([&] {
     type(pane, "x");
-    return pane.wait_for_exit(300ms);
+    return static_cast<bool>(pane.wait_for_exit(300ms));
   })) << "the break key's prompt took no key";
   EXPECT_EQ(pane.exit_status(), 0);
 }

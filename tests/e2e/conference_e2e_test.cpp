@@ -37,20 +37,25 @@ TEST_F(ConferenceE2e, AChatLineOpensTheConferenceAndTheTranscriptScrollsUnderThe
   EXPECT_EQ(row_of(opened, "(1,ゆうき)こんばんは"), 16) << dump(opened);
   ASSERT_TRUE(pane.wait_for_text("ＳＴＡＲＴ"));
 
-  // Watch the crowd type until the line has climbed three rows, checking the
-  // frame all the way.
-  int frames_checked = 0;
-  const bool scrolled = pane.wait_for([&] {
+  // The second line waited in the type-ahead and is drawn on the input row
+  // when it is read; once it is said in the room the input row stays empty
+  // and the crowd types. Watch the first line climb three rows, checking
+  // the frame at each.
+  ASSERT_TRUE(pane.wait_for_text("(1,ゆうき)今週の話、見た？"));
+  for (int row = 15; row >= 13; --row) {
+    ASSERT_TRUE(pane.wait_for(
+        [&] {
+          const int now = row_of(pane.screen(), "(1,ゆうき)こんばんは");
+          return now != 0 && now <= row;
+        },
+        typing_bound, "the first chat line to climb to row " + std::to_string(row)));
     EXPECT_TRUE(frame_intact(pane));
-    ++frames_checked;
-    const int now = row_of(pane.screen(), "(1,ゆうき)こんばんは");
-    return now != 0 && now <= 13;
-  });
-  ASSERT_TRUE(scrolled) << dump(pane.screen());
-  EXPECT_GT(frames_checked, 3);
+  }
   const std::vector<std::string> rows = pane.screen();
   EXPECT_EQ(row_of(rows, std::string(start_notice)), row_of(rows, "(1,ゆうき)こんばんは") - 2) << dump(rows);
-  EXPECT_NE(rows[21], "") << "the newest text is on row 22\n" << dump(rows);
+  // The newest text is on row 22 (blank only between a scroll and the first
+  // character after it).
+  EXPECT_TRUE(pane.wait_for([&] { return !pane.row(22).empty(); }, quick_bound, "text on row 22"));
 }
 
 // A command typed before the conference opens, and a check of what it shows

@@ -59,7 +59,7 @@ TEST_F(CpuE2e, TypingOutUsesUnderOnePercent) {
   // measurement when the draws are short, so three more lines wait their turn
   // in the type-ahead and the crowd is still typing when it ends.
   pane.type_line("今週の話、見た？");
-  pane.type_line("ヤミ太、よかったよね");
+  pane.type_line("へそ丸、よかったよね");
   pane.type_line("来週も楽しみ");
   pane.type_line("また来ます");
   ASSERT_TRUE(pane.wait_for_text("ＳＴＡＲＴ"));

@@ -49,19 +49,11 @@ class E2eTestWithParam : public ::testing::TestWithParam<Param> {
 // Answers the handle prompt and channel 1 and waits until the conference
 // room is entered (the start notice shown, the next line awaited).
 inline ::testing::AssertionResult sign_on(TmuxSession& pane, std::string_view handle) {
-  if (!pane.wait_for_text(handle_prompt, quick_bound))
-    return ::testing::AssertionFailure() << "no handle prompt";
+  if (::testing::AssertionResult prompt = pane.wait_for_text(handle_prompt, quick_bound); !prompt)
+    return prompt;
   pane.type_line(handle);
   pane.type_line("1");
-  if (!pane.wait_for_text(start_notice)) return ::testing::AssertionFailure() << "never entered the room";
-  return ::testing::AssertionSuccess();
-}
-
-// The screen as text, one row a line, for failure messages.
-inline std::string dump(const std::vector<std::string>& rows) {
-  std::string text;
-  for (std::size_t i = 0; i < rows.size(); ++i) text += std::to_string(i + 1) + "|" + rows[i] + "\n";
-  return text;
+  return pane.wait_for_text(start_notice);
 }
 
 // The frame of the input row while the crowd types: row 23 and those below

@@ -92,8 +92,7 @@ Clock::time_point take(TmuxSession& pane, const ExitPath& path, std::size_t& out
     case Way::leave_command:
     case Way::break_command:
       pane.type_line(path.way == Way::leave_command ? "/E" : "/BREAK");
-      // The closing ceremony types for some forty seconds.
-      EXPECT_TRUE(pane.wait_for_text(end_notice, path.way == Way::leave_command ? typing_bound : 300s));
+      EXPECT_TRUE(pane.wait_for_text(end_notice));
       return Clock::now();
     case Way::break_key: {
       pane.press("C-c");
@@ -105,7 +104,7 @@ Clock::time_point take(TmuxSession& pane, const ExitPath& path, std::size_t& out
           [&] {
             pressed = Clock::now();
             pane.type("x");
-            return pane.wait_for([&] { return !pane.program_running(); }, 700ms);
+            return static_cast<bool>(pane.wait_for([&] { return !pane.program_running(); }, 700ms));
           },
           quick_bound);
       return pressed;
@@ -128,7 +127,7 @@ Clock::time_point take(TmuxSession& pane, const ExitPath& path, std::size_t& out
       // back on the screen's text.
       EXPECT_TRUE(pane.wait_for([&] { return pane.pane_format("#{cursor_y}") != "24"; }, quick_bound))
           << "no repaint after fg";
-      EXPECT_TRUE(pane.wait_for_text(lasting_text(path), quick_bound)) << dump(pane.screen());
+      EXPECT_TRUE(pane.wait_for_text(lasting_text(path), quick_bound));
       kill(pane.program_pid(), SIGTERM);
       return Clock::now();
     case Way::hangup_as_leader:

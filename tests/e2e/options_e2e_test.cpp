@@ -59,8 +59,7 @@ TEST_F(OptionsE2e, ALogThatCannotBeWrittenIsReportedAfterTheConference) {
   ASSERT_TRUE(pane.wait_for_exit());
   EXPECT_EQ(pane.exit_status(), 1);
   EXPECT_TRUE(pane.wait_for_text("rtconf: the log could not be written to the end: No space left on device",
-                                 quick_bound))
-      << dump(pane.screen());
+                                 quick_bound));
   EXPECT_EQ(pane.stty_before(), pane.stty_after());
 }
 

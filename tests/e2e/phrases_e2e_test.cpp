@@ -52,9 +52,8 @@ TEST_F(PhrasesE2e, AnInstalledPackIsListedAndPlayedByName) {
   TmuxSession pane(launch);
   ASSERT_TRUE(sign_on(pane, "ゆうき"));
   pane.type_line("こんばんは");
-  // The second forum's host opens the room.
-  // (tmux pads the narrow quote marks of the banner)
-  EXPECT_TRUE(pane.wait_for_text("(1,そよかぜぺんた)－－－－ ＰＫ")) << dump(pane.screen());
+  // The second forum's host opens the room under its own forum's name.
+  EXPECT_TRUE(pane.wait_for_text("(1,そよかぜぺんた)－－－－ そらくじＲＴ ＳＴＡＲＴ"));
   pane.type_line("/E");
   EXPECT_TRUE(pane.wait_for_exit());
   EXPECT_EQ(pane.exit_status(), 0);
@@ -68,8 +67,8 @@ TEST_F(PhrasesE2e, ABrokenPackIsRefusedBeforeTheTerminalIsTouched) {
   TmuxSession pane(launch);
   ASSERT_TRUE(pane.wait_for_exit(quick_bound));
   EXPECT_EQ(pane.exit_status(), 2);
-  EXPECT_TRUE(pane.wait_for_text("13377: expected 7 items, found 1", quick_bound)) << dump(pane.screen());
-  EXPECT_TRUE(pane.wait_for_text("holds a control character, U+001B", quick_bound)) << dump(pane.screen());
+  EXPECT_TRUE(pane.wait_for_text("13377: expected 7 items, found 1", quick_bound));
+  EXPECT_TRUE(pane.wait_for_text("holds a control character, U+001B", quick_bound));
   EXPECT_EQ(pane.pane_format("#{pane_title}").find("owned"), std::string::npos);
   ASSERT_TRUE(pane.wait_for_end_marker());
   EXPECT_EQ(pane.stty_before(), pane.stty_after());

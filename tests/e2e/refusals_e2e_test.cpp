@@ -34,7 +34,7 @@ TEST_P(RefusalE2e, SaysWhyAndLeavesTheTerminalAlone) {
   EXPECT_EQ(pane.exit_status(), 1);
   EXPECT_EQ(pane.stty_before(), pane.stty_after());
   ASSERT_TRUE(pane.wait_for_end_marker());
-  EXPECT_TRUE(pane.wait_for_text(refusal.message, 0ms)) << dump(pane.screen());
+  EXPECT_TRUE(pane.wait_for_text(refusal.message, 0ms));
   // Only the message reached the terminal: no clearing, no modes, no screen.
   const std::string output = pane.output_bytes();
   EXPECT_EQ(output.find('\x1b'), std::string::npos);
@@ -68,10 +68,10 @@ TEST_F(ResizeE2e, ShrinkingAndGrowingBackRepaintsTheScreenFromTheModel) {
   const std::vector<std::string> before = pane.screen();
 
   pane.resize(60, 20);
-  EXPECT_TRUE(pane.wait_for_text("needs at least 80x24", quick_bound)) << dump(pane.screen());
-  EXPECT_TRUE(pane.wait_for_text("resize -s 24 80", quick_bound)) << dump(pane.screen());
+  EXPECT_TRUE(pane.wait_for_text("at least 80x24", quick_bound));
+  EXPECT_TRUE(pane.wait_for_text("resize -s 24 80", quick_bound));
   pane.resize(80, 25);
-  EXPECT_TRUE(pane.wait_for([&] { return pane.screen() == before; }, quick_bound)) << dump(pane.screen());
+  EXPECT_TRUE(pane.wait_for([&] { return pane.screen() == before; }, quick_bound));
   EXPECT_TRUE(
       pane.wait_for([&] { return pane.pane_format("#{cursor_x},#{cursor_y}") == "8,22"; }, quick_bound));
   const std::vector<int> underlined = underlined_cells_per_row(pane.screen_with_attributes());

@@ -14,12 +14,12 @@ class ScreenSizeE2e : public E2eTestWithParam<int> {};
 
 TEST_P(ScreenSizeE2e, TheConferenceRunsInTheFullFrameAndHandsTheTerminalBack) {
   const int rows = GetParam();
-  Launch launch;
+  Launch launch = fast_launch();
   launch.rows = rows;
   TmuxSession pane(launch);
   ASSERT_TRUE(sign_on(pane, "ゆうき"));
   pane.type_line("こんばんは");
-  ASSERT_TRUE(pane.wait_for_text("ＳＴＡＲＴ")) << dump(pane.screen());
+  ASSERT_TRUE(pane.wait_for_text("ＳＴＡＲＴ"));
   EXPECT_TRUE(frame_intact(pane));
   EXPECT_EQ(pane.row(4), "/E  でリアルタイム会議から抜けられます") << dump(pane.screen());
 

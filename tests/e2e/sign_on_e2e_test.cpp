@@ -65,8 +65,7 @@ TEST_F(SignOnE2e, AnEmptyHandleIsAskedForAgainInPlace) {
   ASSERT_TRUE(pane.wait_for_text(handle_prompt, quick_bound));
   pane.press("Enter");
   pane.type("x");
-  ASSERT_TRUE(pane.wait_for([&] { return pane.row(23) == as_shown(handle_prompt) + "x"; }, quick_bound))
-      << dump(pane.screen());
+  ASSERT_TRUE(pane.wait_for([&] { return pane.row(23) == as_shown(handle_prompt) + "x"; }, quick_bound));
   EXPECT_EQ(pane.row(24), "");
   EXPECT_EQ(pane.row(3), "");
 }

@@ -34,7 +34,7 @@ TEST_F(SuspendE2e, AtTheInputRowCtrlZStopsAndFgRepaintsTheLineWhereItWas) {
   const std::vector<std::string> before = pane.screen();
   // The shell clears the screen before fg: the repaint must bring it all.
   const std::size_t before_fg = suspend_and_resume(pane);
-  EXPECT_TRUE(pane.wait_for([&] { return pane.screen() == before; }, quick_bound)) << dump(pane.screen());
+  EXPECT_TRUE(pane.wait_for([&] { return pane.screen() == before; }, quick_bound));
   EXPECT_TRUE(
       pane.wait_for([&] { return pane.pane_format("#{cursor_x},#{cursor_y}") == "8,22"; }, quick_bound));
   EXPECT_EQ(underlined_cells_per_row(pane.screen_with_attributes()).at(21), 80);
@@ -49,11 +49,15 @@ TEST_F(SuspendE2e, WhileTheCrowdTypesCtrlZStopsAndFgGoesOnTyping) {
   launch.job_control = true;
   TmuxSession pane(launch);
   ASSERT_TRUE(sign_on(pane, "ゆうき"));
+  // The opening, then the crowd's turns after the second line, which go on
+  // long after the stop; the second line has left the input row once it is
+  // said in the room.
   pane.type_line("こんばんは");
-  ASSERT_TRUE(pane.wait_for_text("ＳＴＡＲＴ"));
+  pane.type_line("今週の話、見た？");
+  ASSERT_TRUE(pane.wait_for_text("(1,ゆうき)今週の話、見た？"));
   suspend_and_resume(pane);
   EXPECT_TRUE(pane.wait_for([&] { return pane.pane_format("#{cursor_y}") != "24"; }, quick_bound));
-  EXPECT_TRUE(pane.wait_for_text("ＳＴＡＲＴ", quick_bound)) << dump(pane.screen());
+  EXPECT_TRUE(pane.wait_for_text("(1,ゆうき)今週の話、見た？", quick_bound));
   EXPECT_TRUE(frame_intact(pane));
   // Still typing: the screen goes on changing.
   const std::vector<std::string> resumed = pane.screen();
@@ -65,8 +69,7 @@ TEST_F(SuspendE2e, WithoutJobControlCtrlZIsRefusedWithABeep) {
   ASSERT_TRUE(pane.wait_for_text(handle_prompt, quick_bound));
   pane.press("C-z");
   pane.type("x");
-  ASSERT_TRUE(pane.wait_for([&] { return pane.row(23) == as_shown(handle_prompt) + "x"; }, quick_bound))
-      << dump(pane.screen());
+  ASSERT_TRUE(pane.wait_for([&] { return pane.row(23) == as_shown(handle_prompt) + "x"; }, quick_bound));
   EXPECT_NE(pane.output_bytes().find('\a'), std::string::npos) << "no beep";
   EXPECT_TRUE(pane.program_running());
 }

@@ -175,8 +175,8 @@ void TmuxSession::write_wrapper(const Launch& launch, const std::string& input_t
          << (launch.job_control ? "set -m\n" : "")
          << "( trap - HUP; exec sh -c 'echo $$ > pid.tmp && mv pid.tmp pid && exec "
          << (launch.session_leader ? "setsid -c " : "") << "\"$0\" \"$@\"' "
-         << shell_quote(launch.program.empty() ? std::string(RTCONF_PATH) : launch.program)
-         << launch.arguments << " 2>&3 3>&-" << redirections << " )\n"
+         << shell_quote(launch.program.empty() ? std::string(RTCONF_PATH) : launch.program) << " --seed "
+         << launch.seed << launch.arguments << " 2>&3 3>&-" << redirections << " )\n"
          << "rc=$?\n";
   // A job stopped by SIGTSTP reports 148; nothing ends by that signal.
   if (launch.job_control)
@@ -241,26 +241,37 @@ std::string TmuxSession::pane_format(std::string_view format) {
   return value.erase(value.find_last_not_of('\n') + 1);
 }
 
-bool TmuxSession::wait_for(const std::function<bool()>& done, Duration bound) {
-  const auto deadline = std::chrono::steady_clock::now() + bound;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(poll_interval);
-  }
-  return true;
+std::string dump(const std::vector<std::string>& rows) {
+  std::string text;
+  for (std::size_t i = 0; i < rows.size(); ++i) text += std::to_string(i + 1) + "|" + rows[i] + "\n";
+  return text;
 }
 
-bool TmuxSession::wait_for_text(std::string_view text, Duration bound) {
+::testing::AssertionResult TmuxSession::wait_for(const std::function<bool()>& done, Duration bound,
+                                                 std::string_view what) {
+  EXPECT_LE(bound, typing_bound) << "a wait longer than a failing test may take";
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline)
+      return ::testing::AssertionFailure()
+             << "waited " << bound.count() << " ms in vain for " << what << "; the pane:\n"
+             << dump(screen());
+    std::this_thread::sleep_for(poll_interval);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TmuxSession::wait_for_text(std::string_view text, Duration bound) {
   return wait_for(
       [&] {
         for (const std::string& line : screen())
           if (line.find(text) != std::string::npos) return true;
         return false;
       },
-      bound);
+      bound, "a row showing \"" + std::string(text) + "\"");
 }
 
-bool TmuxSession::wait_until_still(Duration quiet, Duration bound) {
+::testing::AssertionResult TmuxSession::wait_until_still(Duration quiet, Duration bound) {
   std::vector<std::string> last = screen();
   auto still_since = std::chrono::steady_clock::now();
   return wait_for(
@@ -272,7 +283,7 @@ bool TmuxSession::wait_until_still(Duration quiet, Duration bound) {
         }
         return std::chrono::steady_clock::now() - still_since >= quiet;
       },
-      bound);
+      bound, "the screen to keep still for " + std::to_string(quiet.count()) + " ms");
 }
 
 int TmuxSession::program_pid() {
@@ -296,12 +307,13 @@ std::optional<int> TmuxSession::exit_status() {
   return std::atoi(status.c_str());
 }
 
-bool TmuxSession::wait_for_exit(Duration bound) {
-  return wait_for([&] { return exit_status().has_value(); }, bound);
+::testing::AssertionResult TmuxSession::wait_for_exit(Duration bound) {
+  return wait_for([&] { return exit_status().has_value(); }, bound, "the program to exit");
 }
 
-bool TmuxSession::wait_for_end_marker(Duration bound) {
-  return wait_for([&] { return output_bytes().find(end_marker) != std::string::npos; }, bound);
+::testing::AssertionResult TmuxSession::wait_for_end_marker(Duration bound) {
+  return wait_for([&] { return output_bytes().find(end_marker) != std::string::npos; }, bound,
+                  "the wrapper's end marker");
 }
 
 std::string TmuxSession::stty_while_stopped(Duration bound) {

@@ -4,6 +4,8 @@
 // user would: type into the pane, read the screen back, watch the process.
 // Every wait polls with a bound instead of sleeping a fixed time.
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <initializer_list>
@@ -17,10 +19,17 @@ namespace rtconf::e2e {
 using namespace std::chrono_literals;
 using Duration = std::chrono::milliseconds;
 
-// The program types about 30 ms a character: sign-on alone takes some ten
-// seconds, so waits for typed text get a generous bound.
-constexpr Duration typing_bound = 120s;  // a full room makes /U and the closing long
+// The program types about 30 ms a character at its own pace: sign-on alone
+// takes some ten seconds. No wait is longer than typing_bound, so a test
+// that fails does so within it, with the pane shown.
+constexpr Duration typing_bound = 30s;
 constexpr Duration quick_bound = 10s;
+
+// Every launch draws from this seed, never from the clock: with it the
+// crowd's seven turns after the second chat line say some forty lines
+// (`rtconf-sim --seed 16` on such a scenario shows them), so a test that
+// waits for the crowd to talk never finds it done after three.
+constexpr int crowd_seed = 16;
 
 bool tmux_available();
 
@@ -42,12 +51,13 @@ struct Launch {
   bool session_leader = false;
   // Another copy of the program to run instead (an installed tree).
   std::string program = {};
-  // Options for rtconf itself (" --speed 16").
+  // Options for rtconf itself (" --speed 16"), after " --seed N".
   std::string arguments = {};
   // Run the program in a window of GNU screen inside the pane, with these
   // lines of screenrc ("{dir}" stands for the scratch directory); screen's
   // own commands reach it through screen_command().
   std::string screen_rc = {};
+  int seed = crowd_seed;
 };
 
 // The crowd at its fastest, for tests that wait on its typing rather than
@@ -85,21 +95,24 @@ class TmuxSession {
   // A tmux format of the pane ("#{cursor_flag}").
   std::string pane_format(std::string_view format);
 
-  bool wait_for(const std::function<bool()>& done, Duration bound = typing_bound);
+  // Every wait polls what the pane shows or the wrapper wrote until `done`
+  // or `bound`; a failure names what it waited for and shows the pane.
+  ::testing::AssertionResult wait_for(const std::function<bool()>& done, Duration bound = typing_bound,
+                                      std::string_view what = "the condition");
   // Waits until some row contains `text`.
-  bool wait_for_text(std::string_view text, Duration bound = typing_bound);
+  ::testing::AssertionResult wait_for_text(std::string_view text, Duration bound = typing_bound);
   // Waits until the screen stops changing for `quiet`.
-  bool wait_until_still(Duration quiet, Duration bound = typing_bound);
+  ::testing::AssertionResult wait_until_still(Duration quiet, Duration bound = typing_bound);
 
   // The program's pid, once the wrapper has recorded it (0 before).
   int program_pid();
   bool program_running();
   // Exit status as the shell saw it (128 + signal for a signal).
   std::optional<int> exit_status();
-  bool wait_for_exit(Duration bound = typing_bound);
+  ::testing::AssertionResult wait_for_exit(Duration bound = typing_bound);
   // The wrapper printed its marker: the program has ended and the shell has
   // recorded everything.
-  bool wait_for_end_marker(Duration bound = quick_bound);
+  ::testing::AssertionResult wait_for_end_marker(Duration bound = quick_bound);
 
   std::string stty_before() { return read_file("before"); }
   // With job_control: the modes the shell found once the program stopped
@@ -139,6 +152,9 @@ class TmuxSession {
   std::string socket_;
   bool uses_screen_ = false;
 };
+
+// The screen as text, one row a line, for failure messages.
+std::string dump(const std::vector<std::string>& rows);
 
 // The end marker the wrapper prints after the program has gone.
 inline constexpr std::string_view end_marker = "[rtconf-ended]";

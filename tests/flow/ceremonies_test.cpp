@@ -5,7 +5,8 @@
 
 #include <vector>
 
-#include "screen/sjis_literal.h"
+#include "commands/leaving.h"
+#include "encoding/sjis_literal.h"
 #include "support/conference_fixture.h"
 
 namespace rtconf {
@@ -34,7 +35,7 @@ struct Ceremonies : ::testing::Test, ConferenceFixture {
 
 std::string host_says(std::string_view body) { return "(1,h1)" + std::string(body); }
 
-const std::string start_banner = host_says("－－－－ ＰＫ”Ｚ”ＲＴ ＳＴＡＲＴ 2024-03-05 09:05:08－－－－"_sj);
+const std::string start_banner = host_says("－－－－ FORUM ＳＴＡＲＴ 2024-03-05 09:05:08－－－－"_sj);
 const std::string greeting = host_says("はよ～ん☆(代表挨拶中です)＞me"_sj);
 const std::string end_notice = testing::str("－リアルタイム会議終了－"_sj);
 
@@ -51,7 +52,7 @@ TEST_F(Ceremonies, OpeningLateOnADayStampsTheRoundedMoment) {
   set_room({host, skit_teller, moderator, 5});
   platform.clock = ClockReading{2024, 5, 10, hundredths_per_day - 30};
   opening_ceremony(c);
-  EXPECT_EQ(take_lines().at(0), host_says("－－－－ ＰＫ”Ｚ”ＲＴ ＳＴＡＲＴ 2024-05-11 00:00:00－－－－"_sj));
+  EXPECT_EQ(take_lines().at(0), host_says("－－－－ FORUM ＳＴＡＲＴ 2024-05-11 00:00:00－－－－"_sj));
 }
 
 // Participant 4 pastes another conference's banner and is scolded for it,
@@ -90,7 +91,7 @@ Lines expected_closing(Random random, const std::vector<int>& room) {
   };
   post(host_says("みんな、そろそろだよ＞おおる"_sj));
   for (int i : room) post("(1," + fixture_handle(i) + ")C" + std::to_string(m.pick(17)));
-  post(host_says("－－－－ ＰＫ”Ｚ”ＲＴ 　ＥＮＤ 2024-03-05 09:05:08－－－－"_sj));
+  post(host_says("－－－－ FORUM 　ＥＮＤ 2024-03-05 09:05:08－－－－"_sj));
   for (int i : room) {
     const std::string speaker = "(1," + fixture_handle(i) + ")";
     const std::string body = "A" + std::to_string(m.pick(6));

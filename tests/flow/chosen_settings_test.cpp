@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "encoding/sjis_literal.h"
 #include "flow/run_conference.h"
 #include "flow/startup.h"
-#include "screen/sjis_literal.h"
 #include "sim/virtual_platform.h"
 #include "support/conference_fixture.h"
 

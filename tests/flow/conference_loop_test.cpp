@@ -8,8 +8,8 @@
 #include "conference/posting.h"
 #include "crowd/arrivals.h"
 #include "crowd/chatter.h"
+#include "encoding/sjis_literal.h"
 #include "flow/sign_on.h"
-#include "screen/sjis_literal.h"
 #include "support/conference_fixture.h"
 #include "support/console_rows.h"
 
@@ -61,7 +61,7 @@ TEST_P(Dispatch, TheFirstMatchingRowDecides) {
 }
 
 const std::vector<std::string_view> none;
-const std::string_view banner_start = "(1,h1)－－－－ ＰＫ”Ｚ”ＲＴ ＳＴＡＲＴ 2000-01-01 00:00:00－－－－"_sj;
+const std::string_view banner_start = "(1,h1)－－－－ FORUM ＳＴＡＲＴ 2000-01-01 00:00:00－－－－"_sj;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Dispatch,

@@ -16,11 +16,11 @@
 #include <string>
 
 #include "conference/conference.h"
+#include "encoding/sjis_literal.h"
 #include "flow/conference_loop.h"
 #include "flow/sign_on.h"
 #include "flow/startup.h"
-#include "screen/clock.h"
-#include "screen/sjis_literal.h"
+#include "services/clock.h"
 #include "sim/virtual_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "encoding/sjis_literal.h"
 #include "flow/run_conference.h"
-#include "screen/sjis_literal.h"
 #include "sim/virtual_platform.h"
 #include "support/conference_fixture.h"
 

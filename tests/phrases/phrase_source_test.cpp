@@ -9,6 +9,7 @@
 
 #include "conference/phrase_store.h"
 #include "phrases/phrase_layout.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 namespace {
@@ -131,8 +132,10 @@ TEST(PhraseSource, EveryBrokenPackGetsItsMessage) {
        1},
       {"the host's handle", edited(13377, item_replaced(13377, 1, "ぐるぐる")), line_of(13377),
        "handles, record 13377: list item 1 must end with \"ぺんた\"", 1},
-      {"the skit teller", edited(13377, item_replaced(13377, 2, "浮き輪")), line_of(13377),
-       "handles, record 13377: list item 2 must be \"浮標\"", 1},
+      {"a forum's name too long", "# forum: 一二三四五六七八九十壱\n" + edited(13377, record_text(13377)),
+       "1", "the forum's name is too long: 22 columns, at most 20", 1},
+      {"a comma in the forum's name", "# forum: A,B\n" + edited(13377, record_text(13377)), "1",
+       "the forum's name holds a comma or a double quote", 1},
       {"a question without its mark", edited(13386, "13386 見た？"), line_of(13386),
        "episode_questions, record 13386: list item 2 must end with \"＞\" (the addressee's handle follows)",
        1},
@@ -193,6 +196,26 @@ TEST(PhraseSource, TakesTheTitleFromTheHeaderAndShowsNoControlBytesOfTheName) {
   EXPECT_EQ(compile_phrase_source(text).title, "\x91\xe6\x93\xf1\x82\xcc\x89\xef\x8b\x63\x8e\xba");
   EXPECT_EQ(problems_report("a\x1b]0;x\a.txt", compile_phrase_source("").problems).substr(0, 20),
             "a\\x1b]0;x\\x07.txt:1:");
+}
+
+// The forum's name goes into the store; the skit teller and the member
+// whose chat script speaks may have any handle.
+TEST(PhraseSource, APackNamesItsForumAndAnyHandles) {
+  std::vector<std::string> lines = shipped_lines();
+  lines.erase(lines.begin(), lines.begin() + 2);  // the title and the forum
+  lines[index_of(lines, 13377)] = item_replaced(13377, 2, "浮き輪");
+  lines[index_of(lines, 13379)] = item_replaced(13379, 4, "ねぼすけ");
+  const PhraseCompilation named = compile_phrase_source("# forum: 第二ＲＴ\n" + joined(lines));
+  ASSERT_EQ(named.problems.total, 0) << problems_report("pack", named.problems);
+  PhraseStore store = phrase_store_of(named.store);
+  ASSERT_TRUE(store_holds(store, forum_record_id));
+  store_seek(store, forum_record_id);
+  EXPECT_EQ(store_read(store), "第二ＲＴ"_sj);
+
+  const PhraseCompilation unnamed = compile_phrase_source(joined(lines));
+  store = phrase_store_of(unnamed.store);
+  store_seek(store, forum_record_id);
+  EXPECT_EQ(store_read(store), "ＲＴ"_sj) << "the name without a header";
 }
 
 TEST(PhraseSource, AcceptsCrLfLineEndsAndAByteOrderMark) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 #include "sim/virtual_platform.h"
 #include "support/console_rows.h"
 
@@ -114,7 +114,7 @@ TEST_F(ConsoleTest, OverwritingHalfOfADoubleByteCharacterBlanksTheOtherHalf) {
 }
 
 TEST_F(ConsoleTest, ClearBlanksTheScreenAndErasesTheRules) {
-  graphics_box(console, 0, 352, 639, 353, 1);
+  console_rule_below(console, 22);
   console_locate(console, 7, 7);
   console_write(console, "gone");
   console_clear(console);

@@ -6,7 +6,7 @@
 #include <array>
 #include <ostream>
 
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 #include "sim/virtual_platform.h"
 #include "support/console_rows.h"
 

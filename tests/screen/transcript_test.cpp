@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 #include "sim/virtual_platform.h"
 #include "support/conference_fixture.h"
 #include "support/console_rows.h"

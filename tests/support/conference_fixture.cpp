@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "encoding/sjis_literal.h"
 #include "flow/conference_loop.h"
-#include "screen/sjis_literal.h"
 
 namespace rtconf::testing {
 
@@ -46,6 +46,7 @@ PhraseLists fixture_lists() {
   fill(l.staff_names, "N");
   fill(l.song_picks, "W");
   fill(l.other_rt_banners, "B");
+  l.forum_name = "FORUM";
   return l;
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "terminal/codeset.h"
+#include "encoding/codeset.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 
 #include "screen/console.h"
 #include "terminal/pty_child.h"
-#include "terminal/terminal_session.h"
+#include "terminal/run_terminal_session.h"
 
 namespace {
 

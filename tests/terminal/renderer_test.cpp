@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 #include "terminal/mini_terminal.h"
 
 namespace rtconf {
@@ -24,12 +24,16 @@ struct RenderingPlatform final : Platform {
   bool pause(int) override { return false; }
   bool wait_clock_tick() override { return false; }
   void beep() override {}
-  void present(const Console& console) override { render_changes(renderer, console); }
+  // As the terminal platform does: the cursor is placed only before a wait.
+  bool owe_cursor = false;
+  void present(const Console& console) override {
+    owe_cursor ? render_cells(renderer, console) : render_changes(renderer, console);
+  }
 };
 
 // The renderer's bytes with its own escape sequences taken out.
 std::string without_sequences(const std::string& bytes) {
-  return std::regex_replace(bytes, std::regex("\x1b\\[[0-9;?]*[A-Za-z]"), "");
+  return std::regex_replace(bytes, std::regex("\x1b\\[[0-9;?]*[@A-Za-z]"), "");
 }
 
 bool has_control_byte(const std::string& bytes) {
@@ -42,8 +46,8 @@ class RendererTest : public ::testing::Test {
  protected:
   RendererTest() {
     console.platform = &platform;
-    render_reset(platform.renderer);
-    take();
+    term.feed(terminal_setup);  // as the terminal session starts
+    render_forget(platform.renderer);
   }
 
   // The screen as the program sets it up: cleared, with the two rules.
@@ -106,6 +110,20 @@ TEST_F(RendererTest, OnlyChangedCellsAreWritten) {
   EXPECT_EQ(term.column, 13);
 }
 
+TEST_F(RendererTest, PlacementsWithNothingDrawnBetweenAreSentAsOne) {
+  set_up_screen();
+  write_at(23, 1, "abc");
+  take();
+  platform.owe_cursor = true;
+  console_write_line(console, "");  // Enter: the cursor to row 24...
+  console_locate(console, 23, 1);   // ...and back to the input row
+  EXPECT_EQ(take(), "");
+  render_cursor(platform.renderer);
+  EXPECT_EQ(take(), "\r");
+  EXPECT_EQ(term.row, 23);
+  EXPECT_EQ(term.column, 1);
+}
+
 // Each move the cheapest there is, and the screen left as it was: the
 // cells on the way are written again only where they show the same.
 struct MoveCase {
@@ -155,8 +173,16 @@ TEST_F(RendererTest, RuledRowsAreUnderlined) {
   EXPECT_EQ(term.text(23), "input");
 }
 
-TEST_F(RendererTest, AScrollMovesTheTextAndPutsTheRulesBack) {
+// The characters a scroll sends, blanks apart: only those whose cell changed.
+std::string sent_characters(const std::string& bytes) {
+  std::string text = without_sequences(bytes);
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\b'; });
+  return text;
+}
+
+TEST_F(RendererTest, AScrollMovesOnlyTheRowsAboveTheRulesAndDrawsWhatChangedBelow) {
   set_up_screen();
+  write_at(20, 1, "row20");
   write_at(21, 1, "row21");
   write_at(22, 1, "row22");
   write_at(23, 1, "input");
@@ -164,15 +190,38 @@ TEST_F(RendererTest, AScrollMovesTheTextAndPutsTheRulesBack) {
   take();
   console_write_line(console, "");
   const int scrolls_before = term.scrolls;
-  const std::string bytes = take();
-  EXPECT_EQ(bytes.substr(0, 4), "\x1b[m\n");  // one line feed at the bottom of the region, no redraw
+  std::string bytes = take();
+  EXPECT_EQ(bytes.substr(0, 7), "\x1b[1;21r");  // the rows above the rules, once
   EXPECT_EQ(term.scrolls - scrolls_before, 1);
-  EXPECT_EQ(bytes.find("row21"), std::string::npos);
-  EXPECT_EQ(term.text(20), "row21");
-  EXPECT_EQ(term.text(21), "row22");
-  EXPECT_EQ(term.text(22), "input");
-  EXPECT_EQ(term.text(23), "");
+  EXPECT_EQ(term.bottom, 21);
+  // row20 and row21 moved with the scroll; row22 left its rule, input came up to it.
+  EXPECT_EQ(sent_characters(bytes), "row22input");
+  for (int row = 19; row <= 23; ++row)
+    EXPECT_EQ(term.text(row), row_text(console.cells, row)) << "row " << row;
   expect_rules_in_place();
+
+  console_write_line(console, "");
+  bytes = take();
+  EXPECT_EQ(bytes.find('r'), std::string::npos) << "the region stays set";
+  EXPECT_EQ(sent_characters(bytes), "input");
+  EXPECT_EQ(term.text(19), "row21");
+  EXPECT_EQ(term.text(20), "row22");
+  EXPECT_EQ(term.text(21), "input");
+  EXPECT_EQ(term.text(22), "");
+  expect_rules_in_place();
+}
+
+TEST_F(RendererTest, TheRegionIsSetAgainAfterTheSetUpIsSentAgain) {
+  set_up_screen();
+  console_locate(console, 24, 1);
+  console_write_line(console, "");
+  take();
+  term.feed(terminal_setup);  // a resize: the session sets the terminal up again
+  render_redraw(platform.renderer, console);
+  take();
+  console_write_line(console, "");
+  EXPECT_NE(take().find("\x1b[1;21r"), std::string::npos);
+  EXPECT_EQ(term.bottom, 21);
 }
 
 TEST_F(RendererTest, ControlBytesInCellsNeverReachTheTerminal) {
@@ -244,7 +293,9 @@ TEST_F(RendererTest, RepaintDrawsTheWholeModel) {
   take();
   auto fresh_terminal = std::make_unique<testing::MiniTerminal>();  // a local one crashes clang 14
   testing::MiniTerminal& fresh = *fresh_terminal;
-  render_repaint(platform.renderer, console);
+  // After a resize the session sends the set-up again and the platform redraws.
+  fresh.feed(terminal_setup);
+  render_redraw(platform.renderer, console);
   fresh.feed(platform.renderer.out);
   platform.renderer.out.clear();
   for (int row = 1; row <= screen_rows; ++row) EXPECT_EQ(fresh.text(row), term.text(row)) << "row " << row;

@@ -6,8 +6,6 @@
 // hang-up ends as a hang-up, and a terminal that refuses our modes stops
 // the start.
 
-#include "terminal/terminal_session.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +15,7 @@
 
 #include "screen/console.h"
 #include "terminal/pty_child.h"
+#include "terminal/run_terminal_session.h"
 #include "terminal/screen_modes.h"
 
 namespace rtconf {
@@ -202,8 +201,8 @@ TEST_F(TerminalSessionTest, ATooSmallWindowShowsTheSizeNeededAndGrowingBackRepai
   ASSERT_TRUE(start(Seat::session_leader));
   testing::pty_resize(pty, 60, 20);
   ASSERT_TRUE(testing::read_until(pty, output, "resize -s 24 80", output.size()));
-  EXPECT_NE(output.find("needs at least 80x24"), std::string::npos);
-  EXPECT_NE(output.find("this terminal is 60x20"), std::string::npos);
+  EXPECT_NE(output.find("at least 80x24"), std::string::npos);
+  EXPECT_NE(output.find("this one is 60x20"), std::string::npos);
   const std::size_t before_growing = output.size();
   testing::pty_resize(pty, 80, 24);
   ASSERT_TRUE(testing::read_until(pty, output, model_text, before_growing));

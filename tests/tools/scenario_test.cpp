@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf::sim {
 namespace {

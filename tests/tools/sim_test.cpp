@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "conference/phrase_store.h"
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 #include "sim/run_sim.h"
 #include "sim/sim_output.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/clock.h"
+#include "services/clock.h"
 #include "sim/virtual_platform.h"
 
 namespace rtconf::sim {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/clock.h"
+#include "services/clock.h"
 
 namespace rtconf::sim {
 

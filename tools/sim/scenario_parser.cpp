@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "screen/text.h"
+#include "services/text.h"
 #include "sim/scenario.h"
 #include "sim/scenario_fields.h"
 

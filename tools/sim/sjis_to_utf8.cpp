@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sim/sjis_to_utf8.h"
 
-#include "screen/text.h"
+#include "services/text.h"
 
 namespace rtconf::sim {
 

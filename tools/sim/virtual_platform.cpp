@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sim/virtual_platform.h"
 
-#include "screen/text.h"
+#include "services/text.h"
 
 namespace rtconf {
 

@@ -2,7 +2,7 @@
 #pragma once
 // Clock readings: a calendar date and hundredths of a second since midnight.
 
-#include "screen/text.h"
+#include "services/text.h"
 
 namespace rtconf {
 

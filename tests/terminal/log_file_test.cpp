@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "terminal/transcript_log.h"
+#include "terminal/log_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,12 +14,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "screen/sjis_literal.h"
+#include "encoding/sjis_literal.h"
 
 namespace rtconf {
 namespace {
 
-TEST(TranscriptLog, LinesBecomeUtf8WithEveryControlCharacterReplaced) {
+TEST(LogFile, LinesBecomeUtf8WithEveryControlCharacterReplaced) {
   const Codec to_utf8("UTF-8", "CP932");
   EXPECT_EQ(log_line_text(to_utf8, "(1,ひろし)こんばんは"_sj), "(1,ひろし)こんばんは\n");
   EXPECT_EQ(log_line_text(to_utf8, ""), "\n");
@@ -35,13 +35,13 @@ std::string file_text(const std::string& path) {
   return text.str();
 }
 
-TEST(TranscriptLog, AppendsAHeaderAndEachLine) {
+TEST(LogFile, AppendsAHeaderAndEachLine) {
   const std::string path = ::testing::TempDir() + "rtconf_log_" + std::to_string(getpid());
   {
     std::ofstream earlier(path);
     earlier << "kept\n";
   }
-  TranscriptLog log;
+  LogFile log;
   log_start(log, log_open(path.c_str()));
   ASSERT_GE(log.writer.fd, 0);
   log_write_header(log, ClockReading{2024, 5, 10, (20 * 3600 + 5) * 100});
@@ -51,8 +51,8 @@ TEST(TranscriptLog, AppendsAHeaderAndEachLine) {
   std::remove(path.c_str());
 }
 
-TEST(TranscriptLog, AFailedWriteStopsTheLog) {
-  TranscriptLog log;
+TEST(LogFile, AFailedWriteStopsTheLog) {
+  LogFile log;
   log_start(log, log_open("/dev/full"));
   log_write_line(log, "x");
   EXPECT_EQ(log_finish(log), std::strerror(ENOSPC));
@@ -60,11 +60,11 @@ TEST(TranscriptLog, AFailedWriteStopsTheLog) {
 
 // A FIFO whose reader never reads: handing lines over never waits, the
 // log stops once the backlog is full, and the end does not wait for it.
-TEST(TranscriptLog, AFileThatTakesNothingNeverHoldsTheProgramUp) {
+TEST(LogFile, AFileThatTakesNothingNeverHoldsTheProgramUp) {
   const std::string path = ::testing::TempDir() + "rtconf_fifo_" + std::to_string(getpid());
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  TranscriptLog log;
+  LogFile log;
   log_start(log, log_open(path.c_str()));
   const std::string line(99, 'x');
   for (int i = 0; i < 4000; ++i)
@@ -76,13 +76,13 @@ TEST(TranscriptLog, AFileThatTakesNothingNeverHoldsTheProgramUp) {
 
 // A file size limit fails the log as a full disk does: the program is not
 // killed, and the file ends with the last whole line.
-TEST(TranscriptLog, AFileSizeLimitStopsTheLogAtAWholeLine) {
+TEST(LogFile, AFileSizeLimitStopsTheLogAtAWholeLine) {
   const std::string path = ::testing::TempDir() + "rtconf_limited_" + std::to_string(getpid());
   const pid_t child = fork();
   if (child == 0) {
     const rlimit limit{1000, 1000};
     setrlimit(RLIMIT_FSIZE, &limit);
-    TranscriptLog log;
+    LogFile log;
     log_start(log, log_open(path.c_str()));
     for (int i = 0; i < 100; ++i) log_write_line(log, "会議の一行です、三十バイト"_sj);
     _exit(log_finish(log) == std::strerror(EFBIG) ? 0 : 3);

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "terminal/codeset.h"
+#include "encoding/codeset.h"
+
+#include <langinfo.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <clocale>
 #include <string>
 
 namespace rtconf {
@@ -32,6 +35,11 @@ std::optional<Codeset> codeset_from_name(std::string_view langinfo_codeset) {
   if (one_of(name, {"EUCJP", "EUCJPMS", "EUCJPWIN", "EUCJPOPEN", "UJIS"})) return Codeset::euc_jp;
   if (one_of(name, {"UTF8", "ANSIX3.41968", "ASCII", "USASCII", "646", ""})) return Codeset::utf8;
   return std::nullopt;
+}
+
+std::string locale_codeset_name() {
+  std::setlocale(LC_CTYPE, "");
+  return nl_langinfo(CODESET);
 }
 
 const char* iconv_name(Codeset codeset) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "screen/random.h"
+#include "services/random.h"
 
 #include <bit>
 #include <cassert>
 
-#include "screen/text.h"
+#include "services/text.h"
 
 namespace rtconf {
 

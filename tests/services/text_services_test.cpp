@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "screen/sjis_literal.h"
-#include "screen/text.h"
+#include "encoding/sjis_literal.h"
+#include "services/text.h"
 
 namespace rtconf {
 namespace {

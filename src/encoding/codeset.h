@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace rtconf {
@@ -14,6 +15,10 @@ enum class Codeset : std::uint8_t { utf8, cp932, euc_jp };
 // whose terminal nearly always speaks it. Nothing for any other codeset: an
 // 8-bit terminal would read our bytes 0x80..0x9F as C1 controls.
 std::optional<Codeset> codeset_from_name(std::string_view langinfo_codeset);
+
+// Sets the character type of the locale from the environment and returns
+// its codeset as nl_langinfo names it. The program reads it once, at the start.
+std::string locale_codeset_name();
 
 // The iconv name of the codeset. CP932 rather than SHIFT_JIS, which turns
 // 0x5C into a yen sign and loses the NEC and IBM rows; EUC-JP-MS for the

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "screen/random.h"
+#include "services/random.h"
 
 #include <gtest/gtest.h>
 

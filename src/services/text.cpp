@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "screen/text.h"
+#include "services/text.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "terminal/transcript_log.h"
+#include "terminal/log_file.h"
 
 #include <fcntl.h>
 
 #include <cerrno>
 
-#include "screen/text.h"
+#include "services/text.h"
 
 namespace rtconf {
 
@@ -49,16 +49,16 @@ std::string log_line_text(const Codec& to_utf8, std::string_view sjis_line) {
   return out;
 }
 
-void log_start(TranscriptLog& log, int fd) { log_writer_start(log.writer, fd); }
+void log_start(LogFile& log, int fd) { log_writer_start(log.writer, fd); }
 
-std::string log_finish(TranscriptLog& log) { return log_writer_finish(log.writer); }
+std::string log_finish(LogFile& log) { return log_writer_finish(log.writer); }
 
-void log_write_header(TranscriptLog& log, const ClockReading& now) {
+void log_write_header(LogFile& log, const ClockReading& now) {
   // The date and time are ASCII in Shift-JIS and UTF-8 alike.
   log_writer_put(log.writer, "rtconf " + date_text(now) + " " + time_text(now) + "\n");
 }
 
-void log_write_line(TranscriptLog& log, std::string_view sjis_line) {
+void log_write_line(LogFile& log, std::string_view sjis_line) {
   if (log.writer.fd < 0) return;
   log_writer_put(log.writer, log_line_text(log.to_utf8, sjis_line));
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "screen/clock.h"
+#include "services/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -8,20 +8,20 @@
 #include <string_view>
 
 #include "encoding/codec.h"
-#include "screen/clock.h"
+#include "services/clock.h"
 #include "terminal/log_writer.h"
 
 namespace rtconf {
 
-struct TranscriptLog {
+struct LogFile {
   LogWriter writer;  // no file: no log
   Codec to_utf8{"UTF-8", "CP932"};
 };
 
 // Starts the log on `fd` (open for appending; -1 for none), which it owns.
-void log_start(TranscriptLog& log, int fd);
+void log_start(LogFile& log, int fd);
 // Ends it: why it could not be written to the end, or empty when it was.
-std::string log_finish(TranscriptLog& log);
+std::string log_finish(LogFile& log);
 
 // Opens `path` for appending (created 0666 less the umask); -1 with errno set.
 int log_open(const char* path);
@@ -32,7 +32,7 @@ int log_open(const char* path);
 std::string log_line_text(const Codec& to_utf8, std::string_view sjis_line);
 
 // The first line of a conference: the date and time it began.
-void log_write_header(TranscriptLog& log, const ClockReading& now);
-void log_write_line(TranscriptLog& log, std::string_view sjis_line);
+void log_write_header(LogFile& log, const ClockReading& now);
+void log_write_line(LogFile& log, std::string_view sjis_line);
 
 }  // namespace rtconf

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#include "terminal/run_terminal_session.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "terminal/signals.h"
+#include "terminal/terminal_platform.h"
+#include "terminal/terminal_session.h"
+
+namespace rtconf {
+
+namespace {
+
+// Says `message` on standard error as a line of its own. A terminal whose
+// modes could not be given back (no output processing) moves down without
+// going back to the first column on a bare LF, so it gets CR LF.
+void say(const std::string& message) {
+  termios modes{};
+  const bool unprocessed = isatty(STDERR_FILENO) && tcgetattr(STDERR_FILENO, &modes) == 0 &&
+                           ((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
+  std::fprintf(stderr, "rtconf: %s%s", message.c_str(), unprocessed ? "\r\n" : "\n");
+}
+
+}  // namespace
+
+int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference,
+                         const TerminalSettings& settings) {
+  TerminalSession session;
+  session.locale_codeset = settings.locale_codeset;
+  std::string error;
+  if (!session_open(session, error)) {
+    say(error);
+    return 1;
+  }
+  ProgramEnded end{EndReason::normal};
+  std::string log_failure;
+  try {
+    TerminalPlatform platform(session, TerminalPlatform::Clock::now, settings);
+    try {
+      platform.start();
+      end = conference(platform);
+    } catch (const ProgramEnded& ended) {  // thrown by the platform itself
+      end = ended;
+    }
+    session_close(session);  // the terminal first: the log's last lines may take a while
+    log_failure = platform.finish_log();
+  } catch (const std::exception& e) {
+    session_close(session);
+    say(e.what());
+    return 1;
+  }
+  // A log the player asked for and did not get is not a success.
+  if (!log_failure.empty()) say("the log could not be written to the end: " + log_failure);
+  if (end.reason == EndReason::signal) reraise_default(end.signal);
+  return log_failure.empty() ? 0 : 1;
+}
+
+}  // namespace rtconf

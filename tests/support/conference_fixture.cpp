@@ -60,7 +60,7 @@ ConferenceFixture::ConferenceFixture() {
   for (int i = 1; i <= participant_count; ++i) c.roster.handles[i] = fixture_handle(i);
   set_room({host, skit_teller, moderator});
   c.user_handle = "me";
-  c.transcript.log = &log;
+  c.transcript.copy = &log;
 }
 
 void ConferenceFixture::set_room(std::initializer_list<int> present) {

@@ -43,8 +43,16 @@ build-all: $(BUILD)/build.ninja
 run: build
 	$(BUILD)/rtconf
 
-test: build-all
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+# A folder configured without GoogleTest is configured again first, since it
+# may have been installed since; without it the test stops at once, saying
+# what to install. After the run, each skipped test says why.
+gtest_hint = make test needs GoogleTest: apt-get install libgtest-dev (as root), then make test again
+test: $(BUILD)/build.ninja
+	@if [ -e $(BUILD)/gtest-missing ]; then cmake $(BUILD) >/dev/null; fi
+	@if [ -e $(BUILD)/gtest-missing ]; then echo '$(gtest_hint)' >&2; exit 1; fi
+	cmake --build $(BUILD) -j $(JOBS)
+	(cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)); status=$$?; \
+	  tools/skip-reasons.sh $(BUILD); exit $$status
 
 bench: $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS)

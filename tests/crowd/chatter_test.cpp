@@ -7,6 +7,7 @@
 
 #include "encoding/sjis_literal.h"
 #include "support/conference_fixture.h"
+#include "support/test_names.h"
 
 namespace rtconf {
 namespace {
@@ -129,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 2},
                  {ab_fail, any_draw(), chance_miss(3), chance_miss(3), absent, chance_hit(2), absent},
                  7,
-                 {}}));
+                 {}}),
+    [](const ::testing::TestParamInfo<DrawCase>& info) { return testing::words_name(info.param.what); });
 
 TEST_F(Turn, QuestionGoesFromAToBAndTheReplyBack) {
   set_room({1, 2, 5, 7, 10});
@@ -268,7 +270,13 @@ INSTANTIATE_TEST_SUITE_P(Table, Countdown,
                                            ClockCase{0, 720, 4, 3, "あと  3 分だよ＞おおる"_sj, 2},
                                            ClockCase{86100, 540, 6, 1, "あと  1 分だよ＞おおる"_sj, 0},
                                            ClockCase{0, 900, 0, 0, {}, 0},
-                                           ClockCase{0, 1200, 0, -5, "あと -5 分だよ＞おおる"_sj, -6}));
+                                           ClockCase{0, 1200, 0, -5, "あと -5 分だよ＞おおる"_sj, -6}),
+                         [](const ::testing::TestParamInfo<ClockCase>& info) {
+                           const ClockCase& k = info.param;
+                           return "At" + std::to_string(k.now_seconds) + "sFrom" +
+                                  std::to_string(static_cast<int>(k.start)) + "Below" +
+                                  std::to_string(static_cast<int>(k.below_before));
+                         });
 
 std::vector<std::string> announcements_at(const std::vector<int>& minutes) {
   ConferenceFixture f;

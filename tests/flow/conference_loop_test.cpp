@@ -12,6 +12,7 @@
 #include "flow/sign_on.h"
 #include "support/conference_fixture.h"
 #include "support/console_rows.h"
+#include "support/test_names.h"
 
 namespace rtconf {
 namespace {
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"/break", {wrap_up}, EndReason::normal},
         DispatchCase{"/BREAKS", {wrap_up}, EndReason::normal}, DispatchCase{"/", {no_such}},
         DispatchCase{"/x", {no_such}}, DispatchCase{"hello", {"(1,me)hello", banner_start}},
-        DispatchCase{"", {"(1,me) ", banner_start}}, DispatchCase{"／U"_sj, {"(1,me)／U"_sj, banner_start}}));
+        DispatchCase{"", {"(1,me) ", banner_start}}, DispatchCase{"／U"_sj, {"(1,me)／U"_sj, banner_start}}),
+    testing::TypedName{});
 
 struct HandleCase {
   std::string_view typed;
@@ -108,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Table, HandleChange,
                                            HandleCase{"/HA ", ""}, HandleCase{"/HA:名前"_sj, "名前"_sj},
                                            // The separator is one whole character, never half of one.
                                            HandleCase{"/HA　ぼく"_sj, "ぼく"_sj}, HandleCase{"/HAン"_sj, ""},
-                                           HandleCase{"/HAンぼく"_sj, "ぼく"_sj}));
+                                           HandleCase{"/HAンぼく"_sj, "ぼく"_sj}),
+                         testing::TypedName{});
 
 TEST_F(Loop, EchoOffShowsOnlyTheConferenceLineAndTakesEffectNextCycle) {
   c.conference_started = true;
@@ -230,7 +233,11 @@ INSTANTIATE_TEST_SUITE_P(Table, Die,
                          ::testing::Values(DieCase{1, false, "(1,h5)H"}, DieCase{2, false, "(1,h5)H"},
                                            DieCase{3, true, "(1,h5)F"}, DieCase{3, false, ""},
                                            DieCase{1, true, ""}, DieCase{4, true, ""},
-                                           DieCase{11, false, ""}));
+                                           DieCase{11, false, ""}),
+                         [](const ::testing::TestParamInfo<DieCase>& info) {
+                           return "Die" + std::to_string(info.param.die) +
+                                  (info.param.five_present ? "FivePresent" : "FiveAbsent");
+                         });
 
 // What up to seven turns post, made of the crowd's own operations on a twin
 // conference; returns the turn after which the time was up (0: none).

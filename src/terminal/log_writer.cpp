@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "messages/catalogue.h"
 #include "terminal/signals.h"
 
 namespace rtconf {
@@ -17,7 +18,7 @@ namespace {
 // Writes `lines` whole. On a failure part way (a disk that fills, a file
 // size limit) a regular file is cut back to its last whole line, so that
 // the log never ends inside a character. False with the reason.
-bool write_lines(int fd, std::string_view lines, std::string& failure) {
+bool write_lines(int fd, std::string_view lines, int& error) {
   struct stat st {};
   const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   std::size_t done = 0;
@@ -28,7 +29,7 @@ bool write_lines(int fd, std::string_view lines, std::string& failure) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {
-      failure = n < 0 ? std::strerror(errno) : "the file took nothing";
+      error = n < 0 ? errno : EIO;
       const std::size_t line_end = lines.substr(0, done).rfind('\n');
       const std::size_t whole = line_end == std::string_view::npos ? 0 : line_end + 1;
       if (regular && whole < done) (void)!ftruncate(fd, st.st_size + static_cast<off_t>(whole));
@@ -47,13 +48,13 @@ void write_until_closed(int fd, std::shared_ptr<LogBacklog> backlog) {
     lines.swap(backlog->waiting);
     backlog->writing = true;
     held.unlock();
-    std::string failure;
-    const bool written = write_lines(fd, lines, failure);
+    int error = 0;
+    const bool written = write_lines(fd, lines, error);
     lines.clear();
     held.lock();
     backlog->writing = false;
     if (!written) {
-      backlog->failure = failure;
+      backlog->error = error;
       backlog->waiting.clear();
     }
     backlog->changed.notify_all();
@@ -82,10 +83,10 @@ void log_writer_put(LogWriter& writer, std::string_view lines) {
   if (!writer.backlog) return;
   LogBacklog& backlog = *writer.backlog;
   const std::lock_guard held(backlog.lock);
-  if (!backlog.failure.empty()) return;
+  if (!backlog.failure.empty() || backlog.error != 0) return;
   if (backlog.waiting.size() + lines.size() > log_backlog_limit) {
-    backlog.failure = "the file took nothing more while " + std::to_string(log_backlog_limit / 1024) +
-                      " KiB of lines waited";
+    backlog.failure =
+        formatted(tr("the file took nothing more while %zu KiB of lines waited"), log_backlog_limit / 1024);
     backlog.waiting.clear();
     return;
   }
@@ -100,8 +101,10 @@ std::string log_writer_finish(LogWriter& writer, std::chrono::milliseconds bound
   backlog.closing = true;
   backlog.changed.notify_all();
   const bool done = backlog.changed.wait_for(held, bound, [&] { return idle(backlog); });
+  if (backlog.error != 0) backlog.failure = std::strerror(backlog.error);
   if (!done && backlog.failure.empty())
-    backlog.failure = "the file took nothing for " + std::to_string(bound.count()) + " ms at the end";
+    backlog.failure =
+        formatted(tr("the file took nothing for %d ms at the end"), static_cast<int>(bound.count()));
   std::string failure = backlog.failure;
   held.unlock();
   if (done) {

@@ -34,7 +34,8 @@ struct LogBacklog {
   std::string waiting;   // whole lines handed over, not yet written
   bool writing = false;  // the thread has lines in hand
   bool closing = false;  // nothing more will come
-  std::string failure;   // why the log stopped; empty while it goes on
+  int error = 0;         // the errno of the write that failed, or 0
+  std::string failure;   // why the log stopped otherwise; empty while it goes on
 };
 
 struct LogWriter {

@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 
+#include "messages/catalogue.h"
 #include "terminal/signals.h"
 #include "terminal/terminal_platform.h"
 #include "terminal/terminal_session.h"
@@ -24,7 +25,7 @@ void say(const std::string& message) {
   termios modes{};
   const bool unprocessed = isatty(STDERR_FILENO) && tcgetattr(STDERR_FILENO, &modes) == 0 &&
                            ((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
-  std::fprintf(stderr, "rtconf: %s%s", message.c_str(), unprocessed ? "\r\n" : "\n");
+  std::fputs(in_locale_encoding("rtconf: " + message + (unprocessed ? "\r\n" : "\n")).c_str(), stderr);
 }
 
 }  // namespace
@@ -56,7 +57,8 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
     return 1;
   }
   // A log the player asked for and did not get is not a success.
-  if (!log_failure.empty()) say("the log could not be written to the end: " + log_failure);
+  if (!log_failure.empty())
+    say(formatted(tr("the log could not be written to the end: %s"), log_failure.c_str()));
   if (end.reason == EndReason::signal) reraise_default(end.signal);
   return log_failure.empty() ? 0 : 1;
 }

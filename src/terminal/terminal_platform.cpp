@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "messages/catalogue.h"
 #include "screen/console.h"
 #include "terminal/fd_io.h"
 #include "terminal/raw_mode.h"
@@ -42,7 +43,7 @@ std::string too_small_notice(const winsize& size) {
   std::string notice = "\x1b[0m\x1b[H\x1b[2Jrtconf: ";
   const std::array<std::string, 4> parts = size_advice(size.ws_col, size.ws_row);
   for (std::size_t i = 0; i < parts.size(); ++i) notice += (i == 0 ? "" : "\r\n") + parts[i];
-  return notice;
+  return in_locale_encoding(notice);
 }
 
 }  // namespace

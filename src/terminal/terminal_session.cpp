@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "messages/catalogue.h"
 #include "terminal/codeset_check.h"
 #include "terminal/fd_io.h"
 #include "terminal/raw_mode.h"
@@ -33,12 +34,12 @@ bool check_terminal(TerminalSession& s, std::string& error) {
     return false;
   }
   if (!isatty(s.in_fd) || !isatty(s.out_fd)) {
-    error = "standard input and standard output must be a terminal";
+    error = tr("standard input and standard output must be a terminal");
     return false;
   }
   winsize size{};
   if (ioctl(s.out_fd, TIOCGWINSZ, &size) != 0) {
-    error = with_reason("cannot read the size of the terminal");
+    error = with_reason(tr("cannot read the size of the terminal"));
     return false;
   }
   if (size.ws_col < needed_columns || size.ws_row < needed_rows) {
@@ -81,7 +82,7 @@ bool open_output(TerminalSession& s, std::string&) {
 
 bool save_modes(TerminalSession& s, std::string& error) {
   if (tcgetattr(s.in_fd, &s.saved) != 0) {
-    error = with_reason("cannot read the terminal's modes");
+    error = with_reason(tr("cannot read the terminal's modes"));
     return false;
   }
   s.raw = raw_modes(s.saved);
@@ -103,11 +104,11 @@ bool arm_signals(TerminalSession& s, std::string&) {
 bool enter_raw_mode(TerminalSession& s, std::string& error) {
   termios now{};
   if (tcsetattr(s.in_fd, TCSAFLUSH, &s.raw) != 0 || tcgetattr(s.in_fd, &now) != 0) {
-    error = with_reason("cannot set the terminal's modes");
+    error = with_reason(tr("cannot set the terminal's modes"));
     return false;
   }
   if (!raw_modes_taken(s.raw, now)) {
-    error = "the terminal did not take the modes the program needs";
+    error = tr("the terminal did not take the modes the program needs");
     return false;
   }
   return true;
@@ -136,7 +137,7 @@ bool write_set_up(int fd, std::string_view bytes) {
 bool set_up_screen(TerminalSession& s, std::string& error) {
   s.output_stalled = false;
   if (write_set_up(s.out_fd, terminal_setup)) return true;
-  error = with_reason("cannot write to the terminal");
+  error = with_reason(tr("cannot write to the terminal"));
   return false;
 }
 
@@ -203,11 +204,9 @@ bool apply_from(TerminalSession& s, int first, std::string& error) {
 }  // namespace
 
 std::array<std::string, 4> size_advice(int columns, int rows) {
-  const std::string needed = std::to_string(needed_columns) + "x" + std::to_string(needed_rows);
-  return {"the terminal must be at least " + needed,
-          "(columns x rows); this one is " + std::to_string(columns) + "x" + std::to_string(rows) + ".",
-          "Enlarge the window",
-          "(in xterm: resize -s " + std::to_string(needed_rows) + " " + std::to_string(needed_columns) + ")"};
+  return {formatted(tr("the terminal must be at least %dx%d"), needed_columns, needed_rows),
+          formatted(tr("(columns x rows); this one is %dx%d."), columns, rows), tr("Enlarge the window"),
+          formatted(tr("(in xterm: resize -s %d %d)"), needed_rows, needed_columns)};
 }
 
 std::string size_advice_line(int columns, int rows) {

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Drives CMake. `make run` starts rtconf in this terminal; `make test` runs
-# the whole suite.
+# Drives CMake. `make run` starts rtconf in this terminal (ARGS="..." its
+# options); `make test` runs the whole suite.
 BUILD ?= build/debug
 RELEASE ?= build/release
 TYPE ?= Debug
@@ -40,8 +40,10 @@ build: $(BUILD)/build.ninja
 build-all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# `make run ARGS="-s 4 --phrases sorakujira"` passes the options on.
+ARGS ?=
 run: build
-	$(BUILD)/rtconf
+	$(BUILD)/rtconf $(ARGS)
 
 # A folder configured without GoogleTest is configured again first, since it
 # may have been installed since; without it the test stops at once, saying

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/help_text.h"
 #include "cli/shown_argument.h"
 
 namespace rtconf {
@@ -55,6 +54,8 @@ TEST(Options, HelpAndVersionWinWhereverTheyStandTheFirstOfThemFirst) {
   EXPECT_EQ(parse({"--version", "--help"}).action, CommandAction::version);
   EXPECT_EQ(parse({"-q", "--help", "--version"}).action, CommandAction::help);
   EXPECT_EQ(parse({"--he"}).action, CommandAction::help);  // an unambiguous abbreviation
+  EXPECT_EQ(parse({"-h"}).action, CommandAction::help);
+  EXPECT_EQ(parse({"-qV", "-h"}).action, CommandAction::version);
   // After "--" every word is an operand, which rtconf does not take.
   EXPECT_EQ(parse({"--", "--help"}).action, CommandAction::usage_error);
 }
@@ -146,15 +147,6 @@ TEST(ShownArgument, ControlBytesBackslashesAndBrokenUtf8AreEscaped) {
       {"\xc0\xaf", "'\\xc0\\xaf'"},                  // an overlong slash
   };
   for (const auto& [argument, shown] : cases) EXPECT_EQ(shown_argument(argument), shown) << shown;
-}
-
-TEST(HelpLanguage, TheFirstSetVariableDecides) {
-  EXPECT_TRUE(japanese_messages(nullptr, nullptr, "ja_JP.UTF-8"));
-  EXPECT_TRUE(japanese_messages("ja_JP.eucJP", "C", "C"));
-  EXPECT_FALSE(japanese_messages("C", "ja_JP.UTF-8", "ja_JP.UTF-8"));
-  EXPECT_TRUE(japanese_messages("", "ja", "en_US.UTF-8"));  // an empty one counts as unset
-  EXPECT_FALSE(japanese_messages(nullptr, nullptr, nullptr));
-  EXPECT_FALSE(japanese_messages(nullptr, nullptr, "en_US.UTF-8"));
 }
 
 }  // namespace

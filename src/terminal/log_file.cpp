@@ -57,9 +57,11 @@ std::string log_line_text(const Codec& to_utf8, std::string_view sjis_line) {
   return out;
 }
 
-void log_write_header(LogFile& log, const ClockReading& now) {
+void log_write_header(LogFile& log, const ClockReading& now, std::string_view replay_command) {
   // The date and time are ASCII in Shift-JIS and UTF-8 alike.
-  write_or_stop(log, "rtconf " + date_text(now) + " " + time_text(now) + "\n");
+  std::string header = "rtconf " + date_text(now) + " " + time_text(now) + "\n";
+  if (!replay_command.empty()) header += std::string(replay_command) + "\n";
+  write_or_stop(log, header);
 }
 
 void log_write_line(LogFile& log, std::string_view sjis_line) {

@@ -32,13 +32,15 @@ TEST(LogFile, AppendsAHeaderAndEachLineAtOnce) {
   LogFile log;
   log.fd = log_open(path.c_str());
   ASSERT_GE(log.fd, 0);
-  log_write_header(log, ClockReading{2024, 5, 10, (20 * 3600 + 5) * 100});
+  log_write_header(log, ClockReading{2024, 5, 10, (20 * 3600 + 5) * 100}, "rtconf --seed=7 --minutes=15");
   log_write_line(log, "－リアルタイム会議開始(終了:/E)－"_sj);
   // Nothing is buffered: the line is in the file before the log is closed.
   std::ifstream in(path);
   std::ostringstream text;
   text << in.rdbuf();
-  EXPECT_EQ(text.str(), "kept\nrtconf 2024-05-10 20:00:05\n－リアルタイム会議開始(終了:/E)－\n");
+  EXPECT_EQ(
+      text.str(),
+      "kept\nrtconf 2024-05-10 20:00:05\nrtconf --seed=7 --minutes=15\n－リアルタイム会議開始(終了:/E)－\n");
   EXPECT_FALSE(log.failed);
   close(log.fd);
   std::remove(path.c_str());

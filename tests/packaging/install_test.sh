@@ -21,7 +21,8 @@ run_make() {
 
 prefix=$scratch/p
 run_make install PREFIX="$prefix" BINDIR=games
-for file in games/rtconf share/man/man6/rtconf.6 share/man/ja/man6/rtconf.6 share/rtconf/phrases/default.txt; do
+for file in games/rtconf share/man/man6/rtconf.6 share/man/ja/man6/rtconf.6 share/man/man5/rtconf-phrases.5 \
+  share/man/ja/man5/rtconf-phrases.5 share/rtconf/phrases/default.txt; do
   [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 [ "$("$prefix/games/rtconf" --version | head -n 1)" = "rtconf $version" ] || { echo "wrong --version"; exit 1; }

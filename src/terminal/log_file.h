@@ -1,23 +1,27 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The conference log the player asked for: every transcript line as shown,
-// appended to a file as UTF-8 text, one write per line so that a kill loses
-// nothing already on the screen.
+// appended to a file as UTF-8 text, each line handed to the file's writer
+// as it is shown, so that a kill loses nothing the file could take.
 
 #include <string>
 #include <string_view>
 
 #include "encoding/codec.h"
 #include "services/clock.h"
+#include "terminal/log_writer.h"
 
 namespace rtconf {
 
 struct LogFile {
-  int fd = -1;  // -1: no log
+  LogWriter writer;  // no file: no log
   Codec to_utf8{"UTF-8", "CP932"};
-  bool failed = false;  // a write failed; the log stops there
-  int error = 0;        // the errno of that write
 };
+
+// Starts the log on `fd` (open for appending; -1 for none), which it owns.
+void log_start(LogFile& log, int fd);
+// Ends it: why it could not be written to the end, or empty when it was.
+std::string log_finish(LogFile& log);
 
 // Opens `path` for appending (created 0666 less the umask); -1 with errno set.
 int log_open(const char* path);

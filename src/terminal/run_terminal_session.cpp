@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "terminal/run_terminal_session.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -13,17 +16,31 @@
 
 namespace rtconf {
 
+namespace {
+
+// Says `message` on standard error as a line of its own. A terminal whose
+// modes could not be given back (no output processing) moves down without
+// going back to the first column on a bare LF, so it gets CR LF.
+void say(const std::string& message) {
+  termios modes{};
+  const bool unprocessed = isatty(STDERR_FILENO) && tcgetattr(STDERR_FILENO, &modes) == 0 &&
+                           ((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
+  std::fputs(in_locale_encoding("rtconf: " + message + (unprocessed ? "\r\n" : "\n")).c_str(), stderr);
+}
+
+}  // namespace
+
 int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference,
                          const TerminalSettings& settings) {
   TerminalSession session;
   session.locale_codeset = settings.locale_codeset;
   std::string error;
   if (!session_open(session, error)) {
-    std::fputs(in_locale_encoding("rtconf: " + error + "\n").c_str(), stderr);
+    say(error);
     return 1;
   }
   ProgramEnded end{EndReason::normal};
-  int log_error = 0;
+  std::string log_failure;
   try {
     TerminalPlatform platform(session, TerminalPlatform::Clock::now, settings);
     try {
@@ -32,22 +49,18 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
     } catch (const ProgramEnded& ended) {  // thrown by the platform itself
       end = ended;
     }
-    log_error = platform.log_error();
+    session_close(session);  // the terminal first: the log's last lines may take a while
+    log_failure = platform.finish_log();
   } catch (const std::exception& e) {
     session_close(session);
-    std::fputs(in_locale_encoding("rtconf: " + std::string(e.what()) + "\n").c_str(), stderr);
+    say(e.what());
     return 1;
   }
-  session_close(session);
-  if (end.reason == EndReason::signal) reraise_default(end.signal);
   // A log the player asked for and did not get is not a success.
-  if (log_error != 0) {
-    const std::string message =
-        formatted(tr("the log could not be written to the end: %s"), std::strerror(log_error));
-    std::fputs(in_locale_encoding("rtconf: " + message + "\n").c_str(), stderr);
-    return 1;
-  }
-  return 0;
+  if (!log_failure.empty())
+    say(formatted(tr("the log could not be written to the end: %s"), log_failure.c_str()));
+  if (end.reason == EndReason::signal) reraise_default(end.signal);
+  return log_failure.empty() ? 0 : 1;
 }
 
 }  // namespace rtconf

@@ -58,7 +58,7 @@ TerminalPlatform::TerminalPlatform(TerminalSession& session, std::function<Clock
       decoder_(make_key_decoder(session.codeset, erase_byte(session.raw))),
       renderer_(make_renderer(session.codeset)) {
   tzset();
-  log_.fd = settings.log_fd;
+  log_start(log_, settings.log_fd);
 }
 
 void TerminalPlatform::start() {
@@ -94,8 +94,15 @@ bool TerminalPlatform::read_key(Key& key) {
   }
 }
 
+// A refused key waiting is no key: it only rings, so the text typed before
+// it is drawn now rather than when the next real key comes.
 bool TerminalPlatform::key_waiting() {
   if (typeahead_.empty() && !break_typed_) poll_input();
+  while (!typeahead_.empty() && typeahead_.front().refused) {
+    typeahead_.pop_front();
+    beep();
+  }
+  if (typeahead_.empty()) overflowing_ = false;
   return !typeahead_.empty() || break_typed_;
 }
 

@@ -104,7 +104,7 @@ TEST_P(JapaneseMessages, AnErrorThePackFaultsAndTheHelpComeInTheLocalesEncoding)
   EXPECT_EQ(as_utf8(usage.err, l.iconv_name),
             "rtconf: 会議の長さ '99' が不正です (1 から 60 までの整数)\n"
             "詳しくは 'rtconf --help' を見てください。\n");
-  const std::string pack = ::testing::TempDir() + "cli_japanese_pack.txt";
+  const std::string pack = ::testing::TempDir() + "cli_japanese_pack_" + std::to_string(getpid()) + ".txt";
   std::ofstream(pack) << "13377 ぺんた\n";
   const std::string faults = as_utf8(run_rtconf("--phrases '" + pack + "'", env).err, l.iconv_name);
   EXPECT_TRUE(faults.starts_with("rtconf: フレーズパックを使えません:\n" + pack +

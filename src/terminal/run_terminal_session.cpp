@@ -31,6 +31,11 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
     } catch (const ProgramEnded& ended) {  // thrown by the platform itself
       end = ended;
     }
+    try {
+      if (end.reason != EndReason::signal) platform.show_last_updates();
+    } catch (const ProgramEnded& ended) {  // a signal while the terminal took no output
+      end = ended;
+    }
     log_error = platform.log_error();
   } catch (const std::exception& e) {
     session_close(session);

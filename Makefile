@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Drives CMake. `make run` starts rtconf in this terminal; `make test` runs
-# the whole suite.
+# Drives CMake. `make run` starts rtconf in this terminal (ARGS="..." its
+# options); `make test` runs the whole suite.
 BUILD ?= build/debug
 RELEASE ?= build/release
 TYPE ?= Debug
@@ -40,11 +40,21 @@ build: $(BUILD)/build.ninja
 build-all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# `make run ARGS="-s 4 --phrases sorakujira"` passes the options on.
+ARGS ?=
 run: build
-	$(BUILD)/rtconf
+	$(BUILD)/rtconf $(ARGS)
 
-test: build-all
-	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+# A folder configured without GoogleTest is configured again first, since it
+# may have been installed since; without it the test stops at once, saying
+# what to install. After the run, each skipped test says why.
+gtest_hint = make test needs GoogleTest: apt-get install libgtest-dev (as root), then make test again
+test: $(BUILD)/build.ninja
+	@if [ -e $(BUILD)/gtest-missing ]; then cmake $(BUILD) >/dev/null; fi
+	@if [ -e $(BUILD)/gtest-missing ]; then echo '$(gtest_hint)' >&2; exit 1; fi
+	cmake --build $(BUILD) -j $(JOBS)
+	(cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)); status=$$?; \
+	  tools/skip-reasons.sh $(BUILD); exit $$status
 
 bench: $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS)
@@ -56,16 +66,18 @@ fuzz-long:
 	tools/fuzz-long.sh $(SECONDS)
 
 # The folders that were there before are noted, so that uninstall removes
-# only those the install made.
+# only those the install made; the record of the install is kept in the
+# prefix itself (share/rtconf/install), one for each prefix.
 install: $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS) --target rtconf
 	find '$(DESTDIR)$(PREFIX)' -type d 2>/dev/null | sort > $(RELEASE)/install_dirs_before.txt || true
 	DESTDIR=$(DESTDIR) cmake --install $(RELEASE)
+	tools/keep-install-record.sh $(RELEASE) '$(DESTDIR)' '$(PREFIX)'
 
-# Removes what the last `make install` put, as its manifest lists it, and the
-# folders it made that are left empty.
+# Removes the install in $(DESTDIR)$(PREFIX), as its record there lists it,
+# and the folders it made that are left empty. Needs no build folder.
 uninstall:
-	tools/uninstall.sh $(RELEASE)/install_manifest.txt '$(DESTDIR)' '$(PREFIX)' $(RELEASE)/install_dirs_before.txt
+	tools/uninstall.sh '$(DESTDIR)' '$(PREFIX)'
 
 # The Debian package, checked by lintian when it is there.
 deb: $(DEB)/build.ninja

@@ -22,15 +22,10 @@ void check(bool ok) {
 void cut_text(std::string_view text, int i, int n) {
   const int count = rtconf::char_count(text);
   check(count >= 0 && static_cast<std::size_t>(count) <= text.size());
-  check(rtconf::char_mid(text, 1, count + 1) == text);
-  const std::string mid = rtconf::char_mid(text, i, n);
-  check(text.find(mid) != std::string_view::npos);
-
-  std::string joined;
-  for (std::size_t pos = 0; pos < text.size(); pos += rtconf::char_length_at(text, pos))
+  int characters = 0;
+  for (std::size_t pos = 0; pos < text.size(); pos += rtconf::char_length_at(text, pos), ++characters)
     check(pos + rtconf::char_length_at(text, pos) <= text.size());
-  for (int k = 1; k <= count + 1; ++k) joined += rtconf::char_mid(text, k, 1);
-  check(joined == text);
+  check(characters == count);
 
   const auto start = static_cast<std::size_t>(i - 1);
   const std::string bytes = rtconf::byte_mid(text, i, n);

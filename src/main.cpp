@@ -1,53 +1,45 @@
 // SPDX-License-Identifier: MIT
-// rtconf: a staged real-time chat conference on an 80 x 25 terminal.
+// rtconf: a staged real-time chat conference in a terminal of 80 x 24 or more.
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "cli/answers.h"
-#include "cli/help_text.h"
+#include "cli/catalogue_place.h"
 #include "cli/options.h"
 #include "cli/pack_answers.h"
+#include "cli/replay.h"
 #include "encoding/codeset.h"
 #include "flow/run_conference.h"
+#include "messages/catalogue.h"
 #include "terminal/run_terminal_session.h"
 
-namespace {
-
-// --help, --version, the phrase-pack answers or a usage error: answered
-// before the terminal is touched.
-int answer(const rtconf::ParsedCommandLine& command_line, const std::optional<rtconf::Codeset>& codeset) {
-  // Japanese help only where the locale's codeset can show it.
-  const bool japanese = codeset && rtconf::japanese_messages(std::getenv("LC_ALL"),
-                                                             std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-  return rtconf::answer_command_line(command_line, japanese, codeset.value_or(rtconf::Codeset::utf8), stdout,
-                                     stderr);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
+  rtconf::messages_set_up(rtconf::catalogue_dirs());
   const rtconf::ParsedCommandLine command_line = rtconf::parse_command_line(argc, argv);
   const std::string codeset_name = rtconf::locale_codeset_name();
   // The codeset, when the program can speak it.
   const std::optional<rtconf::Codeset> codeset = rtconf::codeset_from_name(codeset_name);
-  if (command_line.action != rtconf::CommandAction::run) return answer(command_line, codeset);
+  // --help, --version, the phrase-pack answers or a usage error: answered
+  // before the terminal is touched.
+  if (command_line.action != rtconf::CommandAction::run)
+    return rtconf::answer_command_line(command_line, codeset.value_or(rtconf::Codeset::utf8), stdout, stderr);
   const rtconf::Options& options = command_line.options;
   int log_fd = -1;
   if (!rtconf::open_requested_log(options, log_fd, stderr)) return 2;
   rtconf::ConferenceChoices chosen;
   chosen.minutes = static_cast<float>(options.minutes);
-  if (options.seed) chosen.seed = *options.seed;
+  // A seed is always chosen here, so that the log can name it.
+  const std::uint32_t seed = options.seed ? *options.seed : rtconf::seed_from_clock();
+  chosen.seed = seed;
   std::string pack_store;  // outlives the conference
   if (options.phrases) {
-    if (!rtconf::load_requested_phrases(*options.phrases, codeset.value_or(rtconf::Codeset::utf8), pack_store,
-                                        stderr))
-      return 2;
+    if (!rtconf::load_requested_phrases(*options.phrases, pack_store, stderr)) return 2;
     chosen.phrase_store = pack_store;
   }
   return rtconf::run_terminal_session(
       [&chosen](rtconf::Platform& platform) { return rtconf::run_conference_on(platform, chosen); },
-      rtconf::TerminalSettings{options.speed, options.quiet, log_fd, codeset_name});
+      rtconf::TerminalSettings{options.speed, options.quiet, log_fd, codeset_name,
+                               "rtconf " + rtconf::replay_options(options, seed)});
 }

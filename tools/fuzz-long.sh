@@ -23,7 +23,7 @@ case $seconds in '' | *[!0-9]*)
 esac
 
 cd "$root"
-CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRTCONF_FUZZ=ON -DRTCONF_TESTS=OFF \
+CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRTCONF_FUZZ=ON -DRTCONF_TESTS=OFF \
   -DRTCONF_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 

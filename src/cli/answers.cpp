@@ -9,37 +9,33 @@
 #include "cli/pack_answers.h"
 #include "cli/shown_argument.h"
 #include "cli/written_answer.h"
+#include "messages/catalogue.h"
 #include "terminal/log_file.h"
 
 namespace rtconf {
 
-namespace {
-
-// The Japanese help in the locale's own encoding; English where it does not
-// convert, so the help is never lost.
-std::string help_for(bool japanese, Codeset codeset) {
-  if (!japanese) return std::string(help_text_english());
-  return for_terminal(help_text_japanese(), "UTF-8", codeset, help_text_english());
+void say_error(std::FILE* err, const std::string& utf8) {
+  std::fputs(in_locale_encoding("rtconf: " + utf8).c_str(), err);
 }
 
-}  // namespace
-
-int answer_command_line(const ParsedCommandLine& parsed, bool japanese, Codeset codeset, std::FILE* out,
-                        std::FILE* err) {
+int answer_command_line(const ParsedCommandLine& parsed, Codeset codeset, std::FILE* out, std::FILE* err) {
+  const Options& o = parsed.options;
   switch (parsed.action) {
     case CommandAction::help:
-      return write_answer(help_for(japanese, codeset), "help", out, err);
+      return write_answer(in_locale_encoding(help_text()), tr("the help"), out, err);
     case CommandAction::version:
-      return write_answer(version_text(), "version", out, err);
+      return write_answer(in_locale_encoding(version_text()), tr("the version"), out, err);
     case CommandAction::print_phrases:
-      return print_built_in_phrases(out, err);
+      return print_phrases(o.pack_to_show ? o.pack_to_show : o.phrases, out, err);
+    case CommandAction::check_phrases:
+      return check_phrases(*o.pack_to_show, out, err);
     case CommandAction::list_phrases:
       return list_installed_phrases(codeset, out, err);
     case CommandAction::usage_error:
     case CommandAction::run:
       break;
   }
-  std::fprintf(err, "rtconf: %s\nTry 'rtconf --help' for more information.\n", parsed.error.c_str());
+  say_error(err, parsed.error + "\n" + tr("Try 'rtconf --help' for more information.") + "\n");
   return 2;
 }
 
@@ -49,8 +45,9 @@ bool open_requested_log(const Options& options, int& fd, std::FILE* err) {
   fd = log_open(options.log_path->c_str());
   if (fd >= 0) return true;
   const int error = errno;
-  std::fprintf(err, "rtconf: cannot open the log %s: %s\n", shown_argument(*options.log_path).c_str(),
-               std::strerror(error));
+  say_error(err, formatted(tr("cannot open the log %s: %s"), shown_argument(*options.log_path).c_str(),
+                           std::strerror(error)) +
+                     "\n");
   return false;
 }
 

@@ -8,15 +8,24 @@
 #include <optional>
 
 #include "cli/shown_argument.h"
+#include "messages/catalogue.h"
 
 namespace rtconf {
 
 namespace {
 
 // Long options without a short form get codes outside the characters.
-enum : int { seed_code = 256, help_code, version_code, phrases_code, print_phrases_code, list_phrases_code };
+enum : int {
+  seed_code = 256,
+  help_code,
+  version_code,
+  phrases_code,
+  print_phrases_code,
+  list_phrases_code,
+  check_phrases_code
+};
 
-constexpr const char* short_options = ":s:m:ql:";  // the ':' lets us word the errors ourselves
+constexpr const char* short_options = ":s:m:ql:hV";  // the ':' lets us word the errors ourselves
 
 constexpr option long_options[] = {
     {"speed", required_argument, nullptr, 's'},
@@ -27,7 +36,8 @@ constexpr option long_options[] = {
     {"help", no_argument, nullptr, help_code},
     {"version", no_argument, nullptr, version_code},
     {"phrases", required_argument, nullptr, phrases_code},
-    {"print-phrases", no_argument, nullptr, print_phrases_code},
+    {"print-phrases", optional_argument, nullptr, print_phrases_code},
+    {"check-phrases", required_argument, nullptr, check_phrases_code},
     {"list-phrases", no_argument, nullptr, list_phrases_code},
     {nullptr, 0, nullptr, 0},
 };
@@ -78,11 +88,14 @@ struct Parser {
       case 's':
         ok = parse_speed(value, o.speed);
         if (!ok)
-          fail("invalid speed " + shown_argument(value) + " (a factor from 0.25 to 16; 2 is twice as fast)");
+          fail(formatted(tr("invalid speed %s (a factor from 0.25 to 16; 2 is twice as fast)"),
+                         shown_argument(value).c_str()));
         break;
       case 'm':
         ok = parse_minutes(value, o.minutes);
-        if (!ok) fail("invalid minutes " + shown_argument(value) + " (a whole number from 1 to 60)");
+        if (!ok)
+          fail(formatted(tr("invalid minutes %s (a whole number from 1 to 60)"),
+                         shown_argument(value).c_str()));
         break;
       case seed_code: {
         std::uint32_t seed = 0;
@@ -90,18 +103,19 @@ struct Parser {
         if (ok)
           o.seed = seed;
         else
-          fail("invalid seed " + shown_argument(value) + " (a whole number from 0 to 4294967295)");
+          fail(formatted(tr("invalid seed %s (a whole number from 0 to 4294967295)"),
+                         shown_argument(value).c_str()));
         break;
       }
       case 'l':
         if (value.empty())
-          fail("option '--log' needs a file name");
+          fail(tr("option '--log' needs a file name"));
         else
           o.log_path = std::string(value);
         break;
       case phrases_code:
         if (value.empty())
-          fail("option '--phrases' needs a file or the name of an installed pack");
+          fail(formatted(tr("option '%s' needs a file or the name of an installed pack"), "--phrases"));
         else
           o.phrases = std::string(value);
         break;
@@ -110,33 +124,54 @@ struct Parser {
     }
   }
 
-  void take(int code, char** argv) {
+  void take_pack_to_show(std::string_view value, const char* option) {
+    if (value.empty())
+      fail(formatted(tr("option '%s' needs a file or the name of an installed pack"), option));
+    else
+      result.options.pack_to_show = std::string(value);
+  }
+
+  void take(int code, int argc, char** argv) {
     switch (code) {
       case help_code:
+      case 'h':
         if (!winner) winner = CommandAction::help;
         break;
       case version_code:
+      case 'V':
         if (!winner) winner = CommandAction::version;
         break;
       case 'q':
         result.options.quiet = true;
         break;
       case print_phrases_code:
-        if (!pack_action) pack_action = CommandAction::print_phrases;
+        // The optional NAME may stand as the next word too.
+        if (optarg == nullptr && optind < argc && argv[optind][0] != '-') optarg = argv[optind++];
+        if (!pack_action) {
+          pack_action = CommandAction::print_phrases;
+          if (optarg != nullptr) take_pack_to_show(optarg, "--print-phrases");
+        }
+        break;
+      case check_phrases_code:
+        if (!pack_action) {
+          pack_action = CommandAction::check_phrases;
+          take_pack_to_show(optarg, "--check-phrases");
+        }
         break;
       case list_phrases_code:
         if (!pack_action) pack_action = CommandAction::list_phrases;
         break;
       case ':':
-        fail("option " + offending_option(argv, optind, optopt) + " needs a value");
+        fail(formatted(tr("option %s needs a value"), offending_option(argv, optind, optopt).c_str()));
         break;
       case '?':
         // A known long option comes back as '?' only when given a value it does not take.
         if (optopt != 0 && std::string_view(argv[optind - 1]).starts_with("--") &&
             names_long_option(argv[optind - 1], optopt))
-          fail("option " + offending_option(argv, optind, optopt) + " takes no value");
+          fail(formatted(tr("option %s takes no value"), offending_option(argv, optind, optopt).c_str()));
         else
-          fail("unknown or ambiguous option " + offending_option(argv, optind, optopt));
+          fail(formatted(tr("unknown or ambiguous option %s"),
+                         offending_option(argv, optind, optopt).c_str()));
         break;
       default:
         take_value(code, optarg);
@@ -173,10 +208,11 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
   for (;;) {
     const int code = getopt_long(argc, argv, short_options, long_options, nullptr);
     if (code == -1) break;
-    p.take(code, argv);
+    p.take(code, argc, argv);
   }
   if (optind < argc)
-    p.fail("unexpected argument " + shown_argument(argv[optind]) + " (rtconf takes options only)");
+    p.fail(formatted(tr("unexpected argument %s (rtconf takes options only)"),
+                     shown_argument(argv[optind]).c_str()));
   if (p.winner) {
     p.result.action = *p.winner;
   } else if (!p.first_error.empty()) {

@@ -11,15 +11,16 @@ namespace rtconf {
 
 // What the player chose; every field holds its default when not given.
 struct Options {
-  double speed = 1;                     // typing pace factor: 2 is twice as fast
-  int minutes = 15;                     // length of the conference
-  std::optional<std::uint32_t> seed;    // instead of the clock reading
-  bool quiet = false;                   // no beep
-  std::optional<std::string> log_path;  // append the transcript there
-  std::optional<std::string> phrases;   // the pack to play: a file or an installed pack's name
+  double speed = 1;                         // typing pace factor: 2 is twice as fast
+  int minutes = 15;                         // length of the conference
+  std::optional<std::uint32_t> seed;        // instead of the clock reading
+  bool quiet = false;                       // no beep
+  std::optional<std::string> log_path;      // append the transcript there
+  std::optional<std::string> phrases;       // the pack to play: a file or an installed pack's name
+  std::optional<std::string> pack_to_show;  // --print-phrases NAME or --check-phrases NAME
 };
 
-enum class CommandAction { run, help, version, usage_error, print_phrases, list_phrases };
+enum class CommandAction { run, help, version, usage_error, print_phrases, list_phrases, check_phrases };
 
 struct ParsedCommandLine {
   CommandAction action = CommandAction::run;
@@ -32,8 +33,9 @@ inline constexpr int min_minutes = 1, max_minutes = 60;
 
 // getopt_long over argv (which it may reorder). --help and --version win
 // wherever they stand, over each other in the order given and over any error;
-// --print-phrases and --list-phrases, the first of them given, win over a
-// conference but not over an error.
+// --print-phrases, --check-phrases and --list-phrases, the first of them
+// given, win over a conference but not over an error. --print-phrases takes
+// the word after it as its NAME when that word is not an option.
 ParsedCommandLine parse_command_line(int argc, char** argv);
 
 // The values of the options, shared with rtconf-sim; false when out of range

@@ -2,49 +2,88 @@
 #include "cli/pack_answers.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "cli/answers.h"
 #include "cli/written_answer.h"
 #include "conference/phrase_store.h"
+#include "encoding/codec.h"
 #include "encoding/escaped.h"
+#include "messages/catalogue.h"
 #include "phrases/pack_files.h"
 #include "phrases/phrase_problems.h"
 
 namespace rtconf {
 
-std::vector<std::string> installed_pack_dirs() {
-  // The installed folder, then the copies a build tree keeps beside its program.
-  static constexpr std::string_view from_program[] = {RTCONF_PACKS_FROM_PROGRAM, RTCONF_PACKS_IN_BUILD};
-  return pack_directories(from_program, RTCONF_PACK_DIR);
+namespace {
+
+// The pack's faults, after the line that says which pack.
+void say_pack_faults(const std::string& report, std::FILE* err) {
+  say_error(err, std::string(tr("the phrase pack cannot be used:")) + "\n" + report);
 }
 
-int print_built_in_phrases(std::FILE* out, std::FILE* err) {
-  return write_answer(shipped_phrase_source(), "phrases", out, err);
+}  // namespace
+
+std::vector<std::string> installed_pack_dirs() {
+  // The player's own folder, then the installed one, then the copies a build
+  // tree keeps beside its program.
+  static constexpr std::string_view from_program[] = {RTCONF_PACKS_FROM_PROGRAM, RTCONF_PACKS_IN_BUILD};
+  std::vector<std::string> dirs = pack_directories(from_program, RTCONF_PACK_DIR);
+  const std::string own = user_pack_directory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!own.empty()) dirs.insert(dirs.begin(), own);
+  return dirs;
+}
+
+int print_phrases(const std::optional<std::string>& name_or_path, std::FILE* out, std::FILE* err) {
+  if (!name_or_path) return write_answer(shipped_phrase_source(), tr("the phrases"), out, err);
+  std::string text, report;
+  if (!phrase_pack_file(*name_or_path, installed_pack_dirs(), text, report)) {
+    say_pack_faults(report, err);
+    return 2;
+  }
+  return write_answer(text, tr("the phrases"), out, err);
+}
+
+int check_phrases(std::string_view name_or_path, std::FILE* out, std::FILE* err) {
+  PackCheck check;
+  if (!phrase_pack_check(name_or_path, installed_pack_dirs(), check)) {
+    say_pack_faults(check.report, err);
+    return 2;
+  }
+  const char* how = check.read_as_cp932 ? tr("code page 932") : "UTF-8";
+  const std::string summary = formatted(
+      tr("%s: a sound phrase pack (%s): %d records, title \"%s\", forum \"%s\""),
+      escaped_for_message(check.path).c_str(), how, check.records,
+      utf8_from_cp932(check.title).value_or("?").c_str(), utf8_from_cp932(check.forum).value_or("?").c_str());
+  const std::string line = in_locale_encoding(summary);
+  return write_answer(line + "\n", tr("the check"), out, err);
 }
 
 int list_installed_phrases(Codeset codeset, std::FILE* out, std::FILE* err) {
   const std::vector<std::string> dirs = installed_pack_dirs();
   const std::vector<InstalledPack> packs = installed_packs(dirs);
   if (packs.empty()) {
-    std::fprintf(err, "rtconf: no phrase packs are installed (looked in %s)\n",
-                 escaped_for_message(dirs.back()).c_str());
+    say_error(err, formatted(tr("no phrase packs are installed (looked in %s)"),
+                             escaped_for_message(dirs.back()).c_str()) +
+                       "\n");
     return 1;
   }
+  // Under each folder, indented, the packs found there first.
   std::string list;
-  for (const InstalledPack& pack : packs) {
-    std::string name = escaped_for_message(pack.name);
-    if (!pack.title.empty()) name.resize(std::max<std::size_t>(name.size() + 2, 14), ' ');
+  for (std::size_t i = 0; i < packs.size(); ++i) {
+    const InstalledPack& pack = packs[i];
+    if (i == 0 || pack.dir != packs[i - 1].dir) list += escaped_for_message(pack.dir) + ":\n";
+    std::string name = "  " + escaped_for_message(pack.name);
+    if (!pack.title.empty()) name.resize(std::max<std::size_t>(name.size() + 2, 16), ' ');
     list += name + for_terminal(pack.title, "CP932", codeset, "") + "\n";
   }
-  return write_answer(list, "list of phrase packs", out, err);
+  return write_answer(list, tr("the list of phrase packs"), out, err);
 }
 
-bool load_requested_phrases(std::string_view name_or_path, Codeset codeset, std::string& store,
-                            std::FILE* err) {
+bool load_requested_phrases(std::string_view name_or_path, std::string& store, std::FILE* err) {
   std::string report;
   if (phrase_pack_load(name_or_path, installed_pack_dirs(), store, report)) return true;
-  // The messages are ASCII but for the fixed texts of the rules.
-  const std::string shown = for_terminal(report, "UTF-8", codeset, escaped_for_message(report));
-  std::fputs(("rtconf: the phrase pack cannot be used:\n" + shown).c_str(), err);
+  say_pack_faults(report, err);
   return false;
 }
 

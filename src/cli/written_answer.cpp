@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "encoding/codec.h"
+#include "messages/catalogue.h"
 
 namespace rtconf {
 
@@ -14,8 +15,9 @@ int write_answer(std::string_view text, const char* what, std::FILE* out, std::F
   const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
   if (written && std::fflush(out) == 0 && std::ferror(out) == 0) return 0;
   const int error = errno;
-  std::fprintf(err, "rtconf: cannot write the %s: %s\n", what,
-               error != 0 ? std::strerror(error) : "write error");
+  const std::string message = formatted(tr("rtconf: cannot write %s: %s"), what,
+                                        error != 0 ? std::strerror(error) : tr("write error"));
+  std::fputs(in_locale_encoding(message + "\n").c_str(), err);
   return 1;
 }
 

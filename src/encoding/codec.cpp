@@ -37,8 +37,4 @@ std::optional<std::string> utf8_from_cp932(std::string_view sjis) {
   return Codec("UTF-8", "CP932").convert(sjis);
 }
 
-std::optional<std::string> cp932_from_utf8(std::string_view utf8) {
-  return Codec("CP932", "UTF-8").convert(utf8);
-}
-
 }  // namespace rtconf

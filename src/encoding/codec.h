@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Conversion between code page 932 and another encoding through iconv. Used at
-// the terminal boundary and by the test tools; the program's text stays CP932.
+// Conversion between code page 932 and another encoding through iconv: out to
+// the terminal, in from an EUC-JP one, and in the test tools. The program's
+// text stays CP932; UTF-8 comes in through cp932_encode.h alone.
 
 #include <iconv.h>
 
@@ -26,9 +27,8 @@ class Codec {
   iconv_t cd_;
 };
 
-// Shift-JIS (code page 932) to UTF-8 and back; nothing when a character does
-// not convert.
+// Shift-JIS (code page 932) to UTF-8; nothing when a character does not
+// convert. The way back is cp932_encode.h.
 std::optional<std::string> utf8_from_cp932(std::string_view sjis);
-std::optional<std::string> cp932_from_utf8(std::string_view utf8);
 
 }  // namespace rtconf

@@ -11,6 +11,9 @@
 #include <cstring>
 
 #include "encoding/escaped.h"
+#include "messages/catalogue.h"
+#include "phrases/pack_encoding.h"
+#include "phrases/phrase_layout.h"
 #include "phrases/phrase_problems.h"
 #include "phrases/phrase_source.h"
 
@@ -43,8 +46,8 @@ bool read_all(int fd, std::string& text) {
 }
 
 std::string too_large(std::size_t size) {
-  return "too large for a phrase source (" + std::to_string(size) + " bytes or more, at most " +
-         std::to_string(phrase_source_limit) + ")";
+  return formatted(tr("too large for a phrase source (%zu bytes or more, at most %zu)"), size,
+                   phrase_source_limit);
 }
 
 }  // namespace
@@ -61,9 +64,9 @@ bool phrase_file_read(const std::string& path, std::string& text, std::string& e
   if (::fstat(fd, &st) != 0) {
     error = std::strerror(errno);
   } else if (S_ISDIR(st.st_mode)) {
-    error = "a directory, not a phrase source";
+    error = tr("a directory, not a phrase source");
   } else if (!S_ISREG(st.st_mode)) {
-    error = "not a regular file";
+    error = tr("not a regular file");
   } else if (static_cast<std::size_t>(st.st_size) > phrase_source_limit) {
     error = too_large(static_cast<std::size_t>(st.st_size));
   } else if (!read_all(fd, text)) {
@@ -103,6 +106,13 @@ std::vector<std::string> pack_directories(std::span<const std::string_view> rela
   return dirs;
 }
 
+std::string user_pack_directory(const char* xdg_data_home, const char* home) {
+  if (xdg_data_home != nullptr && xdg_data_home[0] == '/')
+    return std::string(xdg_data_home) + "/rtconf/phrases";
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/share/rtconf/phrases";
+  return {};
+}
+
 std::vector<InstalledPack> installed_packs(std::span<const std::string> dirs) {
   std::vector<InstalledPack> packs;
   for (const std::string& dir : dirs) {
@@ -116,7 +126,7 @@ std::vector<InstalledPack> installed_packs(std::span<const std::string> dirs) {
       if (std::any_of(packs.begin(), packs.end(), [&](const InstalledPack& p) { return p.name == name; }))
         continue;
       std::string text, error;
-      InstalledPack pack{name, {}};
+      InstalledPack pack{name, {}, dir};
       if (phrase_file_read(dir + "/" + std::string(file), text, error))
         pack.title = compile_phrase_source(text).title;
       here.push_back(std::move(pack));
@@ -129,25 +139,52 @@ std::vector<InstalledPack> installed_packs(std::span<const std::string> dirs) {
   return packs;
 }
 
-bool phrase_pack_load(std::string_view name_or_path, std::span<const std::string> dirs, std::string& store,
+bool phrase_pack_file(std::string_view name_or_path, std::span<const std::string> dirs, std::string& text,
                       std::string& report) {
   const std::string path = dirs.empty() ? std::string(name_or_path) : phrase_pack_path(name_or_path, dirs);
   if (path.empty()) {
-    report = escaped_for_message(name_or_path) +
-             ": no such phrase pack: not a file, nor the name of an installed pack (see --list-phrases)\n";
+    report = formatted(tr("%s: no such phrase pack: not a file, nor the name of a pack in the pack folders "
+                          "(see --list-phrases)"),
+                       escaped_for_message(name_or_path).c_str()) +
+             "\n";
     return false;
   }
-  std::string text, error;
+  std::string error;
   if (!phrase_file_read(path, text, error)) {
     report = escaped_for_message(path) + ": " + error + "\n";
     return false;
   }
-  PhraseCompilation compiled = compile_phrase_source(text);
+  return true;
+}
+
+bool phrase_pack_check(std::string_view name_or_path, std::span<const std::string> dirs, PackCheck& check) {
+  std::string raw;
+  if (!phrase_pack_file(name_or_path, dirs, raw, check.report)) return false;
+  check.path = dirs.empty() ? std::string(name_or_path) : phrase_pack_path(name_or_path, dirs);
+  const std::string shown = escaped_for_message(check.path);
+  PackText text = pack_text_as_utf8(raw);
+  check.read_as_cp932 = text.read_as == PackEncoding::cp932;
+  PhraseCompilation compiled = compile_phrase_source(text.utf8);
+  if (text.read_as == PackEncoding::other) check.report = not_utf8_advice(raw, shown) + "\n";
   if (compiled.problems.total > 0) {
-    report = problems_report(path, compiled.problems);
+    check.report += problems_report(check.path, compiled.problems);
     return false;
   }
-  store = std::move(compiled.store);
+  check.store = std::move(compiled.store);
+  check.title = std::move(compiled.title);
+  check.forum = std::move(compiled.forum);
+  check.records = static_cast<int>(last_record_id - first_record_id + 1);
+  return true;
+}
+
+bool phrase_pack_load(std::string_view name_or_path, std::span<const std::string> dirs, std::string& store,
+                      std::string& report) {
+  PackCheck check;
+  if (!phrase_pack_check(name_or_path, dirs, check)) {
+    report = std::move(check.report);
+    return false;
+  }
+  store = std::move(check.store);
   return true;
 }
 

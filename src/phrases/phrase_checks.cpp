@@ -7,6 +7,7 @@
 #include "encoding/cp932_encode.h"
 #include "encoding/sjis_literal.h"
 #include "encoding/utf8.h"
+#include "messages/catalogue.h"
 #include "services/text.h"
 
 namespace rtconf {
@@ -56,8 +57,6 @@ bool is_blank_at_edge(std::string_view s) {
   return s.front() == ' ' || s.back() == ' ' || s.starts_with(wide) || s.ends_with(wide);
 }
 
-std::string item_name(int n) { return "item " + std::to_string(n); }
-
 // A fixed text of these rules in Shift-JIS; they are ours and all convert.
 std::string sjis_of(std::string_view utf8) {
   std::string out;
@@ -70,18 +69,18 @@ struct Ending {
   std::string_view list;
   std::string_view text;
   bool wanted;
-  std::string_view why;
+  const char* why;
 };
 constexpr Ending endings[] = {
-    {"episode_questions", "＞", true, "the addressee's handle follows"},
-    {"replies", "＞", true, "the asker's handle follows"},
-    {"farewells", "＞ＡＬＬ", true, "the leaver says goodbye to all"},
-    {"greetings", "＞", false, "\"＞ＡＬＬ\" is appended"},
-    {"murmurs", "＞", false, "\"＞\" and a handle are appended"},
-    {"penalty_calls", "＞", false, "\"＞\" and a handle are appended"},
-    {"goblin_adjectives", "妖怪", false, "\"妖怪\" is appended"},
-    {"song_picks", "でもどうぞ", false, "\"でもどうぞ\" is appended"},
-    {"gadget_names", "に", false, "\"にきをつけてね\" is appended"},
+    {"episode_questions", "＞", true, N_("the addressee's handle follows")},
+    {"replies", "＞", true, N_("the asker's handle follows")},
+    {"farewells", "＞ＡＬＬ", true, N_("the leaver says goodbye to all")},
+    {"greetings", "＞", false, N_("\"＞ＡＬＬ\" is appended")},
+    {"murmurs", "＞", false, N_("\"＞\" and a handle are appended")},
+    {"penalty_calls", "＞", false, N_("\"＞\" and a handle are appended")},
+    {"goblin_adjectives", "妖怪", false, N_("\"妖怪\" is appended")},
+    {"song_picks", "でもどうぞ", false, N_("\"でもどうぞ\" is appended")},
+    {"gadget_names", "に", false, N_("\"にきをつけてね\" is appended")},
 };
 
 struct Must {
@@ -117,13 +116,15 @@ bool keeps(const Must& must, std::string_view text) {
   return false;
 }
 
-std::string must_wording(const Must& must) {
-  static constexpr std::string_view words[] = {"end with", "hold", "begin with"};
-  return "must " + std::string(words[must.how]) + " \"" + std::string(must.text) + "\"";
+std::string must_wording(const Must& must, int n) {
+  static constexpr const char* words[] = {N_("list item %d must end with \"%s\""),
+                                          N_("list item %d must hold \"%s\""),
+                                          N_("list item %d must begin with \"%s\"")};
+  return formatted(tr(words[must.how]), n, std::string(must.text).c_str());
 }
 
-void report(PhraseProblems& problems, const ListItem& item, int n, const std::string& what) {
-  problem_add(problems, item.line, item.id, "list item " + std::to_string(n) + " " + what);
+void report(PhraseProblems& problems, const ListItem& item, const std::string& what) {
+  problem_add(problems, item.line, item.id, what);
 }
 
 void check_endings(const ListLayout& list, const std::vector<ListItem>& items, PhraseProblems& problems) {
@@ -131,9 +132,10 @@ void check_endings(const ListLayout& list, const std::vector<ListItem>& items, P
     if (rule.list != list.name) continue;
     for (std::size_t i = 0; i < items.size(); ++i)
       if (sjis_ends_with(items[i].text, sjis_of(rule.text)) != rule.wanted)
-        report(problems, items[i], static_cast<int>(i + 1),
-               std::string(rule.wanted ? "must end with \"" : "must not end with \"") +
-                   std::string(rule.text) + "\" (" + std::string(rule.why) + ")");
+        report(problems, items[i],
+               formatted(rule.wanted ? tr("list item %d must end with \"%s\" (%s)")
+                                     : tr("list item %d must not end with \"%s\" (%s)"),
+                         static_cast<int>(i + 1), std::string(rule.text).c_str(), tr(rule.why)));
   }
 }
 
@@ -142,7 +144,7 @@ void check_musts(const ListLayout& list, const std::vector<ListItem>& items, Phr
     if (must.list != list.name) continue;
     for (std::size_t i = 0; i < items.size(); ++i)
       if ((must.item == 0 || must.item == static_cast<int>(i + 1)) && !keeps(must, items[i].text))
-        report(problems, items[i], static_cast<int>(i + 1), must_wording(must));
+        report(problems, items[i], must_wording(must, static_cast<int>(i + 1)));
   }
 }
 
@@ -151,7 +153,9 @@ void check_adjectives(const std::vector<ListItem>& items, PhraseProblems& proble
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::string_view t = items[i].text;
     if (!sjis_ends_with(t, "い"_sj) && !sjis_ends_with(t, "な"_sj) && !sjis_ends_with(t, "の"_sj))
-      report(problems, items[i], static_cast<int>(i + 1), "must end with い, な or の to stand before 妖怪");
+      report(problems, items[i],
+             formatted(tr("list item %d must end with い, な or の to stand before 妖怪"),
+                       static_cast<int>(i + 1)));
   }
 }
 
@@ -164,19 +168,21 @@ void check_handle_oddities(const std::vector<ListItem>& items, PhraseProblems& p
                          [&](const ListItem& h) { return h.text.find(part) != std::string::npos; });
   };
   if (count(",") != 1)
-    problem_add(problems, items.front().line, items.front().id,
-                "exactly one handle must hold a comma (found " + std::to_string(count(",")) + ")");
-  if (count("  ") != 1)
     problem_add(
         problems, items.front().line, items.front().id,
-        "exactly one handle must hold two blanks in a row (found " + std::to_string(count("  ")) + ")");
+        formatted(tr("exactly one handle must hold a comma (found %d)"), static_cast<int>(count(","))));
+  if (count("  ") != 1)
+    problem_add(problems, items.front().line, items.front().id,
+                formatted(tr("exactly one handle must hold two blanks in a row (found %d)"),
+                          static_cast<int>(count("  "))));
 }
 
 // Each skit record is a scene and a retelling of it, never the same twice.
 void check_skit_pairs(const std::vector<ListItem>& items, PhraseProblems& problems) {
   for (std::size_t i = 0; i + 1 < items.size(); i += 2)
     if (items[i].id == items[i + 1].id && items[i].text == items[i + 1].text)
-      problem_add(problems, items[i].line, items[i].id, "the twist must differ from the scene it retells");
+      problem_add(problems, items[i].line, items[i].id,
+                  tr("the twist must differ from the scene it retells"));
 }
 
 }  // namespace
@@ -215,26 +221,27 @@ int item_column_limit(const ListLayout& list) {
 
 std::optional<std::string> check_item(const ListLayout& list, const SourceItem& item, int n, int line,
                                       unsigned id, PhraseProblems& problems) {
-  const std::string where = item_name(n) + " ";
-  auto problem = [&](const std::string& what) { problem_add(problems, line, id, where + what); };
+  auto problem = [&](const std::string& what) { problem_add(problems, line, id, what); };
   if (item.text.empty()) {
-    problem("is empty");
+    problem(formatted(tr("item %d is empty"), n));
     return std::nullopt;
   }
-  if (is_blank_at_edge(item.text)) problem("begins or ends with a blank");
-  if (!item.quoted && item.text.find(',') != std::string::npos) problem("holds a comma but is not quoted");
+  if (is_blank_at_edge(item.text)) problem(formatted(tr("item %d begins or ends with a blank"), n));
+  if (!item.quoted && item.text.find(',') != std::string::npos)
+    problem(formatted(tr("item %d holds a comma but is not quoted"), n));
   if (item.quoted && item.text.find(',') == std::string::npos)
-    problem("is quoted but holds no comma (only items with a comma are quoted)");
+    problem(formatted(tr("item %d is quoted but holds no comma (only items with a comma are quoted)"), n));
   char32_t bad = 0;
   const std::optional<std::string> sjis = sjis_from_utf8(item.text, bad);
   if (!sjis) {
-    problem("has a character code page 932 cannot hold: " + (bad ? code_point_name(bad) : "invalid UTF-8"));
+    problem(formatted(tr("item %d has a character code page 932 cannot hold: %s"), n,
+                      bad ? code_point_name(bad).c_str() : tr("invalid UTF-8")));
     return std::nullopt;
   }
   const int limit = item_column_limit(list);
   if (static_cast<int>(sjis->size()) > limit)
-    problem("is too long for its place: " + std::to_string(sjis->size()) + " columns, at most " +
-            std::to_string(limit));
+    problem(
+        formatted(tr("item %d is too long for its place: %zu columns, at most %d"), n, sjis->size(), limit));
   return sjis;
 }
 

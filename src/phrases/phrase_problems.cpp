@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "encoding/escaped.h"
+#include "messages/catalogue.h"
 #include "phrases/phrase_layout.h"
 
 namespace rtconf {
@@ -19,9 +20,9 @@ std::string problem_describe(std::string_view file, const PhraseProblem& problem
   if (problem.line > 0) out += ':' + std::to_string(problem.line);
   out += ": ";
   if (const ListLayout* list = list_of_record(problem.id)) {
-    out += std::string(list->name) + ", record " + std::to_string(problem.id) + ": ";
+    out += formatted(tr("%s, record %u: "), std::string(list->name).c_str(), problem.id);
   } else if (problem.id != 0) {
-    out += "record " + std::to_string(problem.id) + ": ";
+    out += formatted(tr("record %u: "), problem.id);
   }
   return out + problem.what;
 }
@@ -38,7 +39,8 @@ std::string problems_report(std::string_view file, const PhraseProblems& problem
     out += problem_describe(file, problem) + '\n';
   }
   const int rest = problems.total - static_cast<int>(std::min(shown, problems_shown));
-  if (rest > 0) out += escaped_for_message(file) + ": and " + std::to_string(rest) + " more problem(s)\n";
+  if (rest > 0)
+    out += formatted(tr("%s: and %d more problem(s)"), escaped_for_message(file).c_str(), rest) + "\n";
   return out;
 }
 

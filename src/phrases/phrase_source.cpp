@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "encoding/utf8.h"
+#include "messages/catalogue.h"
 #include "phrases/phrase_checks.h"
 #include "phrases/phrase_layout.h"
 
@@ -17,15 +18,15 @@ namespace {
 // messages, how wide it may be, and where it goes.
 struct Header {
   std::string_view mark;
-  std::string_view what;
+  const char* what;
   int columns;
   std::string PhraseCompilation::*field;
   bool an_item;  // kept in the store as an item, so no comma or quote
 };
 constexpr Header headers[] = {
-    {"# title:", "the title", 60, &PhraseCompilation::title, false},
+    {"# title:", N_("the title"), 60, &PhraseCompilation::title, false},
     // The banner "－－－－ NAME ＳＴＡＲＴ date time－－－－" stays within two rows.
-    {"# forum:", "the forum's name", 20, &PhraseCompilation::forum, true},
+    {"# forum:", N_("the forum's name"), 20, &PhraseCompilation::forum, true},
 };
 
 struct Compiler {
@@ -55,24 +56,25 @@ std::vector<SourceItem> split_items(std::string_view rest, int line, unsigned id
   std::size_t pos = 0;
   while (true) {
     SourceItem item;
-    const std::string n = "item " + std::to_string(items.size() + 1);
+    const int n = static_cast<int>(items.size() + 1);
     if (pos < rest.size() && rest[pos] == '"') {
       std::size_t close = rest.find('"', pos + 1);
       if (close == std::string_view::npos) {
-        c.problem(line, id, n + " has no closing quote");
+        c.problem(line, id, formatted(tr("item %d has no closing quote"), n));
         close = rest.size();
       }
       item = {std::string(rest.substr(pos + 1, close - pos - 1)), true};
       pos = std::min(close + 1, rest.size());
       if (pos < rest.size() && rest[pos] != ',') {
-        c.problem(line, id, n + ": text after the closing quote");
+        c.problem(line, id, formatted(tr("item %d: text after the closing quote"), n));
         pos = std::min(rest.find(',', pos), rest.size());
       }
     } else {
       const std::size_t comma = std::min(rest.find(',', pos), rest.size());
       item.text = std::string(rest.substr(pos, comma - pos));
       pos = comma;
-      if (item.text.find('"') != std::string::npos) c.problem(line, id, n + " has a stray quote");
+      if (item.text.find('"') != std::string::npos)
+        c.problem(line, id, formatted(tr("item %d has a stray quote"), n));
     }
     items.push_back(std::move(item));
     if (pos >= rest.size()) return items;
@@ -82,21 +84,26 @@ std::vector<SourceItem> split_items(std::string_view rest, int line, unsigned id
 
 // Reports the records `from`..`to`, which the source skipped.
 void report_missing(int line, unsigned from, unsigned to, bool at_end, Compiler& c) {
-  std::string what = at_end ? "missing at the end of the file" : "missing";
-  if (to > from) what += ", and so are the records after it up to " + std::to_string(to);
-  c.problem(line, from, what);
+  if (to == from)
+    c.problem(line, from, at_end ? tr("missing at the end of the file") : tr("missing"));
+  else
+    c.problem(
+        line, from,
+        formatted(at_end ? tr("missing at the end of the file, and so are the records after it up to %u")
+                         : tr("missing, and so are the records after it up to %u"),
+                  to));
 }
 
 // Whether `id` may come next; reports why not.
 bool take_id(unsigned id, int line, Compiler& c) {
   if (id < first_record_id || id > last_record_id) {
     c.problem(line, 0,
-              "record " + std::to_string(id) + " is not a phrase record (the ids run from " +
-                  std::to_string(first_record_id) + " to " + std::to_string(last_record_id) + ")");
+              formatted(tr("record %u is not a phrase record (the ids run from %u to %u)"), id,
+                        first_record_id, last_record_id));
     return false;
   }
   if (id < c.next) {
-    c.problem(line, id, "out of order or repeated (expected record " + std::to_string(c.next) + ")");
+    c.problem(line, id, formatted(tr("out of order or repeated (expected record %u)"), c.next));
     return false;
   }
   if (id > c.next) report_missing(line, c.next, id - 1, false, c);
@@ -109,8 +116,7 @@ void compile_record(unsigned id, int line, const std::vector<SourceItem>& items,
   const ListLayout& list = *list_of_record(id);
   const int expected = items_in_record(list, static_cast<int>(id - list.first_id));
   if (static_cast<int>(items.size()) != expected)
-    c.problem(line, id,
-              "expected " + std::to_string(expected) + " items, found " + std::to_string(items.size()));
+    c.problem(line, id, formatted(tr("expected %d items, found %zu"), expected, items.size()));
   std::string& store = c.out.store;
   append_id(store, id);
   store += ' ';
@@ -130,7 +136,7 @@ void record_line(std::string_view text, int line, bool clean, Compiler& c) {
   c.any_record = true;
   const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
   if (digits == 0 || digits > 5 || digits == text.size() || text[digits] != ' ') {
-    c.problem(line, 0, "expected a record id, one blank and the items");
+    c.problem(line, 0, tr("expected a record id, one blank and the items"));
     return;
   }
   const auto id = static_cast<unsigned>(std::stoul(std::string(text.substr(0, digits))));
@@ -144,32 +150,33 @@ void record_line(std::string_view text, int line, bool clean, Compiler& c) {
 void header_line(const Header& header, std::string_view text, int line, Compiler& c) {
   std::string_view value = text.substr(header.mark.size());
   while (value.starts_with(' ')) value.remove_prefix(1);
-  const std::string what(header.what);
+  const char* what = tr(header.what);
   char32_t bad = 0;
   const std::optional<std::string> sjis = sjis_from_utf8(value, bad);
   if (!sjis) {
-    c.problem(line, 0, what + " has a character code page 932 cannot hold: " + code_point_name(bad));
+    c.problem(line, 0,
+              formatted(tr("%s has a character code page 932 cannot hold: %s"), what,
+                        code_point_name(bad).c_str()));
     return;
   }
   if (static_cast<int>(sjis->size()) > header.columns)
     c.problem(line, 0,
-              what + " is too long: " + std::to_string(sjis->size()) + " columns, at most " +
-                  std::to_string(header.columns));
+              formatted(tr("%s is too long: %zu columns, at most %d"), what, sjis->size(), header.columns));
   if (header.an_item && (value.empty() || value.ends_with(' ') || value.ends_with("　")))
-    c.problem(line, 0, what + " is empty or ends with a blank");
+    c.problem(line, 0, formatted(tr("%s is empty or ends with a blank"), what));
   if (header.an_item && value.find_first_of(",\"") != std::string_view::npos)
-    c.problem(line, 0, what + " holds a comma or a double quote");
+    c.problem(line, 0, formatted(tr("%s holds a comma or a double quote"), what));
   c.out.*header.field = *sjis;
 }
 
 // False when the line cannot be read at all: not UTF-8, or a control character.
 bool line_is_clean(std::string_view text, int line, unsigned id, Compiler& c) {
   if (const std::size_t bad = first_invalid_utf8(text); bad != std::string_view::npos) {
-    c.problem(line, id, "invalid UTF-8 at byte " + std::to_string(bad + 1) + " of the line");
+    c.problem(line, id, formatted(tr("invalid UTF-8 at byte %zu of the line"), bad + 1));
     return false;
   }
   if (const char32_t control = first_control_character(text)) {
-    c.problem(line, id, "holds a control character, " + code_point_name(control));
+    c.problem(line, id, formatted(tr("holds a control character, %s"), code_point_name(control).c_str()));
     return false;
   }
   return true;
@@ -201,8 +208,9 @@ void source_line(std::string_view text, int line, Compiler& c) {
 void finish(int last_line, Compiler& c) {
   if (!c.any_record) {
     c.problem(std::max(last_line, 1), 0,
-              "no phrase records: a phrase source holds the records " + std::to_string(first_record_id) +
-                  " to " + std::to_string(last_record_id) + " (see doc/phrases.md)");
+              formatted(tr("no phrase records: a phrase source holds the records %u to %u "
+                           "(see man 5 rtconf-phrases)"),
+                        first_record_id, last_record_id));
     return;
   }
   if (c.next <= last_record_id) report_missing(last_line, c.next, last_record_id, true, c);
@@ -216,13 +224,13 @@ PhraseCompilation compile_phrase_source(std::string_view text) {
   Compiler c;
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
     const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + nul, '\n'));
-    c.problem(line, 0, "binary data (a NUL byte), not a phrase source");
+    c.problem(line, 0, tr("binary data (a NUL byte), not a phrase source"));
     return c.out;
   }
   if (text.size() > phrase_source_limit) {
     c.problem(0, 0,
-              "too large for a phrase source (" + std::to_string(text.size()) + " bytes, at most " +
-                  std::to_string(phrase_source_limit) + ")");
+              formatted(tr("too large for a phrase source (%zu bytes, at most %zu)"), text.size(),
+                        phrase_source_limit));
     return c.out;
   }
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark some editors add

@@ -25,7 +25,7 @@ void line_pause(Console& console, Random& random) {
 }  // namespace
 
 void transcript_write(Console& console, Transcript& transcript, Random& random, std::string_view text) {
-  if (transcript.log != nullptr) transcript.log->append(text);
+  if (transcript.copy != nullptr) transcript.copy->append(text);
   transcript.shown.append(text);
   const int n = char_count(text);
   if (n == 0) return;  // a pending scroll stays pending
@@ -53,7 +53,7 @@ void transcript_write(Console& console, Transcript& transcript, Random& random, 
 }
 
 void transcript_newline(Console& console, Transcript& transcript, Random& random) {
-  if (transcript.log != nullptr) transcript.log->push_back('\n');
+  if (transcript.copy != nullptr) transcript.copy->push_back('\n');
   console.platform->record_line(transcript.shown);
   transcript.shown.clear();
   console_locate(console, transcript.row, transcript.column);

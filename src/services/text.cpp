@@ -31,15 +31,6 @@ int char_count(std::string_view text) {
   return count;
 }
 
-Text char_mid(std::string_view text, int i, int n) {
-  assert(i >= 1 && n >= 0);
-  std::size_t pos = 0;
-  for (int skipped = 1; skipped < i && pos < text.size(); ++skipped) pos += char_length_at(text, pos);
-  std::size_t end = pos;
-  for (int taken = 0; taken < n && end < text.size(); ++taken) end += char_length_at(text, end);
-  return Text(text.substr(pos, end - pos));
-}
-
 Text byte_left(std::string_view text, int n) {
   assert(n >= 0);
   return Text(text.substr(0, static_cast<std::size_t>(n)));

@@ -17,7 +17,6 @@ using Text = std::string;
 int char_length_at(std::string_view text, std::size_t pos);
 
 int char_count(std::string_view text);
-Text char_mid(std::string_view text, int i, int n);
 Text byte_left(std::string_view text, int n);
 Text byte_right(std::string_view text, int n);
 Text byte_mid(std::string_view text, int i);

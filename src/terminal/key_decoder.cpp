@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/cp932_encode.h"
 #include "encoding/sjis.h"
 #include "encoding/utf8.h"
 
@@ -89,10 +90,11 @@ void finish_escape(KeyDecoder& d, KeyEvents& out) {
   out.add(refusal());
 }
 
+// CP932 input only needs checking that the code is assigned, which a
+// conversion to UTF-8 tells; EUC-JP goes through iconv. UTF-8 takes the
+// program's own way into code page 932 (cp932_encode.h).
 const Codec& converter(KeyDecoder& d) {
   if (!d.converter) {
-    // CP932 input only needs checking that the code is assigned, which a
-    // conversion to UTF-8 tells.
     if (d.codeset == Codeset::cp932)
       d.converter = std::make_unique<Codec>("UTF-8", "CP932");
     else
@@ -110,7 +112,8 @@ std::optional<Key> key_from_sjis(std::string_view sjis) {
 }
 
 KeyEvent finish_multibyte(KeyDecoder& d) {
-  std::optional<std::string> converted = converter(d).convert(pending_text(d));
+  std::optional<std::string> converted =
+      d.codeset == Codeset::utf8 ? cp932_from_utf8(pending_text(d)) : converter(d).convert(pending_text(d));
   if (!converted) return refusal();
   std::optional<Key> key = key_from_sjis(d.codeset == Codeset::cp932 ? pending_text(d) : *converted);
   return key ? key_event(*key) : refusal();

@@ -57,7 +57,7 @@ struct KeyDecoder {
   int bytes_needed = 0;              // bytes still to come: of the multibyte character or mouse report
   bool bel_ends_string = false;      // the control string is an OSC, which BEL may end as well as ST
   bool utf8_c1_lead = false;         // a C2 came inside a control string: C2 9C is ST
-  std::unique_ptr<Codec> converter;  // opened on the first multibyte character, then kept
+  std::unique_ptr<Codec> converter;  // CP932 or EUC-JP: opened on the first multibyte character, then kept
 };
 
 KeyDecoder make_key_decoder(Codeset codeset, std::uint8_t erase_byte);

@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "services/text.h"
-#include "terminal/fd_io.h"
 
 namespace rtconf {
 
@@ -25,13 +24,6 @@ void append_without_controls(std::string& out, std::string_view utf8) {
       out += static_cast<char>(c);
     }
   }
-}
-
-void write_or_stop(LogFile& log, std::string_view bytes) {
-  if (log.fd < 0 || log.failed) return;
-  if (write_all(log.fd, bytes)) return;
-  log.failed = true;
-  log.error = errno;
 }
 
 }  // namespace
@@ -57,14 +49,20 @@ std::string log_line_text(const Codec& to_utf8, std::string_view sjis_line) {
   return out;
 }
 
-void log_write_header(LogFile& log, const ClockReading& now) {
+void log_start(LogFile& log, int fd) { log_writer_start(log.writer, fd); }
+
+std::string log_finish(LogFile& log) { return log_writer_finish(log.writer); }
+
+void log_write_header(LogFile& log, const ClockReading& now, std::string_view replay_command) {
   // The date and time are ASCII in Shift-JIS and UTF-8 alike.
-  write_or_stop(log, "rtconf " + date_text(now) + " " + time_text(now) + "\n");
+  std::string header = "rtconf " + date_text(now) + " " + time_text(now) + "\n";
+  if (!replay_command.empty()) header += std::string(replay_command) + "\n";
+  log_writer_put(log.writer, header);
 }
 
 void log_write_line(LogFile& log, std::string_view sjis_line) {
-  if (log.fd < 0 || log.failed) return;
-  write_or_stop(log, log_line_text(log.to_utf8, sjis_line));
+  if (log.writer.fd < 0) return;
+  log_writer_put(log.writer, log_line_text(log.to_utf8, sjis_line));
 }
 
 }  // namespace rtconf

@@ -1,16 +1,34 @@
 // SPDX-License-Identifier: MIT
 #include "terminal/run_terminal_session.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
 
+#include "messages/catalogue.h"
 #include "terminal/signals.h"
 #include "terminal/terminal_platform.h"
 #include "terminal/terminal_session.h"
 
 namespace rtconf {
+
+namespace {
+
+// Says `message` on standard error as a line of its own. A terminal whose
+// modes could not be given back (no output processing) moves down without
+// going back to the first column on a bare LF, so it gets CR LF.
+void say(const std::string& message) {
+  termios modes{};
+  const bool unprocessed = isatty(STDERR_FILENO) && tcgetattr(STDERR_FILENO, &modes) == 0 &&
+                           ((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
+  std::fputs(in_locale_encoding("rtconf: " + message + (unprocessed ? "\r\n" : "\n")).c_str(), stderr);
+}
+
+}  // namespace
 
 int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference,
                          const TerminalSettings& settings) {
@@ -18,11 +36,11 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
   session.locale_codeset = settings.locale_codeset;
   std::string error;
   if (!session_open(session, error)) {
-    std::fprintf(stderr, "rtconf: %s\n", error.c_str());
+    say(error);
     return 1;
   }
   ProgramEnded end{EndReason::normal};
-  int log_error = 0;
+  std::string log_failure;
   try {
     TerminalPlatform platform(session, TerminalPlatform::Clock::now, settings);
     try {
@@ -36,20 +54,18 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
     } catch (const ProgramEnded& ended) {  // a signal while the terminal took no output
       end = ended;
     }
-    log_error = platform.log_error();
+    session_close(session);  // the terminal first: the log's last lines may take a while
+    log_failure = platform.finish_log();
   } catch (const std::exception& e) {
     session_close(session);
-    std::fprintf(stderr, "rtconf: %s\n", e.what());
+    say(e.what());
     return 1;
   }
-  session_close(session);
-  if (end.reason == EndReason::signal) reraise_default(end.signal);
   // A log the player asked for and did not get is not a success.
-  if (log_error != 0) {
-    std::fprintf(stderr, "rtconf: the log could not be written to the end: %s\n", std::strerror(log_error));
-    return 1;
-  }
-  return 0;
+  if (!log_failure.empty())
+    say(formatted(tr("the log could not be written to the end: %s"), log_failure.c_str()));
+  if (end.reason == EndReason::signal) reraise_default(end.signal);
+  return log_failure.empty() ? 0 : 1;
 }
 
 }  // namespace rtconf

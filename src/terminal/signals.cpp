@@ -142,6 +142,17 @@ void signals_disarm() { active_session.store(nullptr); }
 
 const sigset_t* signals_wait_mask() { return &wait_mask; }
 
+const sigset_t* signals_helper_thread_mask() {
+  static const sigset_t mask = [] {
+    sigset_t all;
+    sigfillset(&all);
+    for (int s : fault_signals)
+      if (s != SIGXFSZ) sigdelset(&all, s);
+    return all;
+  }();
+  return &mask;
+}
+
 int signals_termination() { return termination_signal; }
 bool signals_take_resize() { return take(resize_pending); }
 bool signals_take_continue() { return take(continue_pending); }

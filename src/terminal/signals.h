@@ -28,6 +28,12 @@ bool signal_ignored(int signo);
 // The signal mask to wait with in ppoll: the polite signals let through.
 const sigset_t* signals_wait_mask();
 
+// The mask of a helper thread: every signal but those a fault raises, which
+// must reach their handlers. The others are for the main thread to take; a
+// file-size signal from the helper's own write stays pending, so the write
+// fails (EFBIG) instead of ending the program.
+const sigset_t* signals_helper_thread_mask();
+
 // The ending signal that came, or 0.
 int signals_termination();
 // Each of these reports a signal once and forgets it.

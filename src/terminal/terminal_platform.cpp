@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "messages/catalogue.h"
 #include "screen/console.h"
 #include "terminal/fd_io.h"
 #include "terminal/raw_mode.h"
@@ -45,7 +46,7 @@ std::string too_small_notice(const winsize& size) {
   std::string notice = "\x1b[0m\x1b[H\x1b[2Jrtconf: ";
   const std::array<std::string, 4> parts = size_advice(size.ws_col, size.ws_row);
   for (std::size_t i = 0; i < parts.size(); ++i) notice += (i == 0 ? "" : "\r\n") + parts[i];
-  return notice;
+  return in_locale_encoding(notice);
 }
 
 }  // namespace
@@ -60,12 +61,12 @@ TerminalPlatform::TerminalPlatform(TerminalSession& session, std::function<Clock
       decoder_(make_key_decoder(session.codeset, erase_byte(session.raw))),
       renderer_(make_renderer(session.codeset)) {
   tzset();
-  log_.fd = settings.log_fd;
+  log_start(log_, settings.log_fd);
 }
 
 void TerminalPlatform::start() {
   render_forget(renderer_);
-  log_write_header(log_, read_clock());
+  log_write_header(log_, read_clock(), settings_.replay_command);
 }
 
 bool TerminalPlatform::read_key(Key& key) {
@@ -96,8 +97,15 @@ bool TerminalPlatform::read_key(Key& key) {
   }
 }
 
+// A refused key waiting is no key: it only rings, so the text typed before
+// it is drawn now rather than when the next real key comes.
 bool TerminalPlatform::key_waiting() {
   if (typeahead_.empty() && !break_typed_) poll_input();
+  while (!typeahead_.empty() && typeahead_.front().refused) {
+    typeahead_.pop_front();
+    beep();
+  }
+  if (typeahead_.empty()) overflowing_ = false;
   return !typeahead_.empty() || break_typed_;
 }
 

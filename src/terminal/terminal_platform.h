@@ -44,9 +44,8 @@ class TerminalPlatform final : public Platform {
 
   // Takes the screen as the session set it up: blank. Starts the log.
   void start();
-  // The errno of a write to the log that failed (the rest of the conference
-  // is not in it), or 0.
-  int log_error() const { return log_.failed ? log_.error : 0; }
+  // Ends the log: why the rest of the conference is not in it, or empty.
+  std::string finish_log() { return log_finish(log_); }
 
   bool read_key(Key& key) override;
   bool key_waiting() override;

@@ -4,12 +4,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
 
+#include "messages/catalogue.h"
 #include "terminal/codeset_check.h"
 #include "terminal/fd_io.h"
 #include "terminal/raw_mode.h"
@@ -32,12 +34,12 @@ bool check_terminal(TerminalSession& s, std::string& error) {
     return false;
   }
   if (!isatty(s.in_fd) || !isatty(s.out_fd)) {
-    error = "standard input and standard output must be a terminal";
+    error = tr("standard input and standard output must be a terminal");
     return false;
   }
   winsize size{};
   if (ioctl(s.out_fd, TIOCGWINSZ, &size) != 0) {
-    error = with_reason("cannot read the size of the terminal");
+    error = with_reason(tr("cannot read the size of the terminal"));
     return false;
   }
   if (size.ws_col < needed_columns || size.ws_row < needed_rows) {
@@ -48,24 +50,39 @@ bool check_terminal(TerminalSession& s, std::string& error) {
   return true;
 }
 
-// A file description of our own, so that the non-blocking flag does not
-// reach the shell that shares standard output. Where the terminal cannot
-// be opened again, writes block as they always did.
+bool same_terminal(int a, int b) {
+  struct stat sa {
+  }, sb{};
+  return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && sa.st_rdev == sb.st_rdev;
+}
+
+// No write to the terminal may wait with the signals held, so output is
+// non-blocking. Best on a file description of our own, so that the flag does
+// not reach the shell that shares standard output: the terminal opened again
+// by its name in /proc, or as /dev/tty when it is our controlling terminal
+// (the one that still opens when the terminal belongs to another user).
+// Failing both, the shared description is made non-blocking for the run and
+// its flags are given back on every way out.
 bool open_output(TerminalSession& s, std::string&) {
   s.shared_out_fd = s.out_fd;
-  const std::string path = "/proc/self/fd/" + std::to_string(s.out_fd);
-  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd >= 0 && isatty(fd)) {
-    s.out_fd = fd;
-  } else if (fd >= 0) {
-    close(fd);
+  s.shared_flags = -1;
+  const std::string by_number = "/proc/self/fd/" + std::to_string(s.out_fd);
+  for (const char* path : {by_number.c_str(), "/dev/tty"}) {
+    const int fd = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && same_terminal(fd, s.shared_out_fd)) {
+      s.out_fd = fd;
+      return true;
+    }
+    if (fd >= 0) close(fd);
   }
+  const int flags = fcntl(s.out_fd, F_GETFL);
+  if (flags >= 0 && fcntl(s.out_fd, F_SETFL, flags | O_NONBLOCK) == 0) s.shared_flags = flags;
   return true;
 }
 
 bool save_modes(TerminalSession& s, std::string& error) {
   if (tcgetattr(s.in_fd, &s.saved) != 0) {
-    error = with_reason("cannot read the terminal's modes");
+    error = with_reason(tr("cannot read the terminal's modes"));
     return false;
   }
   s.raw = raw_modes(s.saved);
@@ -87,11 +104,11 @@ bool arm_signals(TerminalSession& s, std::string&) {
 bool enter_raw_mode(TerminalSession& s, std::string& error) {
   termios now{};
   if (tcsetattr(s.in_fd, TCSAFLUSH, &s.raw) != 0 || tcgetattr(s.in_fd, &now) != 0) {
-    error = with_reason("cannot set the terminal's modes");
+    error = with_reason(tr("cannot set the terminal's modes"));
     return false;
   }
   if (!raw_modes_taken(s.raw, now)) {
-    error = "the terminal did not take the modes the program needs";
+    error = tr("the terminal did not take the modes the program needs");
     return false;
   }
   return true;
@@ -120,7 +137,7 @@ bool write_set_up(int fd, std::string_view bytes) {
 bool set_up_screen(TerminalSession& s, std::string& error) {
   s.output_stalled = false;
   if (write_set_up(s.out_fd, terminal_setup)) return true;
-  error = with_reason("cannot write to the terminal");
+  error = with_reason(tr("cannot write to the terminal"));
   return false;
 }
 
@@ -130,9 +147,13 @@ constexpr auto restore_bound = std::chrono::milliseconds(50);
 
 void no_undo(TerminalSession&) {}
 void close_output(TerminalSession& s) {
-  if (s.out_fd == s.shared_out_fd) return;
-  close(s.out_fd);
-  s.out_fd = s.shared_out_fd;
+  if (s.out_fd != s.shared_out_fd) {
+    close(s.out_fd);
+    s.out_fd = s.shared_out_fd;
+  } else if (s.shared_flags >= 0) {
+    fcntl(s.out_fd, F_SETFL, s.shared_flags);
+  }
+  s.shared_flags = -1;
 }
 void disarm_signals(TerminalSession&) { signals_disarm(); }
 // Keys typed for us go with us rather than to the shell. TCSAFLUSH waits
@@ -162,16 +183,20 @@ constexpr Step steps[session_step_count] = {
     {set_up_screen, restore_screen},
 };
 
-// A step applied again stays on record as applied: its apply is idempotent.
+// A step is on record as applied before it is tried: one that fails half
+// way (modes set but not all taken, a set-up cut short) has changed the
+// terminal too, and its undo puts back what it found. Every undo is safe on
+// a step that changed nothing. A step applied again stays on record as
+// applied: its apply is idempotent.
 bool apply_from(TerminalSession& s, int first, std::string& error) {
   for (int i = first; i < session_step_count; ++i) {
+    if (s.applied.load() < i + 1) s.applied.store(i + 1);
     if (!steps[i].apply(s, error)) {
       const int reason = errno;  // the undo may overwrite it
       session_close(s);
       errno = reason;
       return false;
     }
-    if (s.applied.load() < i + 1) s.applied.store(i + 1);
   }
   return true;
 }
@@ -179,11 +204,9 @@ bool apply_from(TerminalSession& s, int first, std::string& error) {
 }  // namespace
 
 std::array<std::string, 4> size_advice(int columns, int rows) {
-  const std::string needed = std::to_string(needed_columns) + "x" + std::to_string(needed_rows);
-  return {"the terminal must be at least " + needed,
-          "(columns x rows); this one is " + std::to_string(columns) + "x" + std::to_string(rows) + ".",
-          "Enlarge the window",
-          "(in xterm: resize -s " + std::to_string(needed_rows) + " " + std::to_string(needed_columns) + ")"};
+  return {formatted(tr("the terminal must be at least %dx%d"), needed_columns, needed_rows),
+          formatted(tr("(columns x rows); this one is %dx%d."), columns, rows), tr("Enlarge the window"),
+          formatted(tr("(in xterm: resize -s %d %d)"), needed_rows, needed_columns)};
 }
 
 std::string size_advice_line(int columns, int rows) {

@@ -29,7 +29,7 @@ std::string size_advice_line(int columns, int rows);
 
 enum class SessionStep {
   terminal_checked,  // both ends a terminal, large enough, its encoding known
-  output_opened,     // a non-blocking way of our own to write to the terminal
+  output_opened,     // a non-blocking way to write to the terminal, of our own where it opens
   modes_saved,       // the terminal's modes as we found them
   signals_armed,     // handlers installed; each way out undoes what is applied
   raw_mode,          // our modes set
@@ -41,6 +41,7 @@ struct TerminalSession {
   int in_fd = 0;
   int out_fd = 1;         // non-blocking once the output is opened, so no write waits on a stalled terminal
   int shared_out_fd = 1;  // the descriptor we were given, shared with the shell
+  int shared_flags = -1;  // its flags before we made it non-blocking, or -1 when we did not
   // The last restore could not be written in time: the terminal takes no
   // output, so the modes go back without waiting for it to drain.
   bool output_stalled = false;

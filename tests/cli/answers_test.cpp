@@ -6,9 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/help_text.h"
-#include "encoding/codec.h"
-
 namespace rtconf {
 namespace {
 
@@ -27,33 +24,21 @@ std::string contents(std::FILE* file) {
   return text;
 }
 
-Written answer(CommandAction action, bool japanese, Codeset codeset, std::string error = {}) {
+Written answer(CommandAction action, std::string error = {}) {
   ParsedCommandLine parsed;
   parsed.action = action;
   parsed.error = std::move(error);
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   Written w;
-  w.status = answer_command_line(parsed, japanese, codeset, out, err);
+  w.status = answer_command_line(parsed, Codeset::utf8, out, err);
   w.out = contents(out);
   w.err = contents(err);
   return w;
 }
 
-TEST(Answers, TheJapaneseHelpComesInTheLocalesOwnEncoding) {
-  EXPECT_EQ(answer(CommandAction::help, true, Codeset::utf8).out, help_text_japanese());
-  EXPECT_EQ(answer(CommandAction::help, false, Codeset::cp932).out, help_text_english());
-  for (const auto& [codeset, name] :
-       {std::pair{Codeset::cp932, "CP932"}, std::pair{Codeset::euc_jp, "EUC-JP-MS"}}) {
-    const Written w = answer(CommandAction::help, true, codeset);
-    EXPECT_EQ(w.status, 0);
-    EXPECT_EQ(Codec("UTF-8", name).convert(w.out), std::string(help_text_japanese())) << name;
-  }
-}
-
 TEST(Answers, AUsageErrorPointsToTheHelpAndExitsTwo) {
-  const Written w =
-      answer(CommandAction::usage_error, false, Codeset::utf8, "unknown or ambiguous option '--x'");
+  const Written w = answer(CommandAction::usage_error, "unknown or ambiguous option '--x'");
   EXPECT_EQ(w.status, 2);
   EXPECT_EQ(w.out, "");
   EXPECT_EQ(w.err, "rtconf: unknown or ambiguous option '--x'\nTry 'rtconf --help' for more information.\n");

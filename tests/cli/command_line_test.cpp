@@ -3,6 +3,8 @@
 // command with its output caught in files.
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+#include <locale.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -63,10 +65,72 @@ TEST(CommandLine, HelpFollowsTheLocaleAndTellsTheBreakKeyTruly) {
   for (const char* option : {"--speed", "--minutes", "--seed", "--quiet", "--log"})
     EXPECT_NE(english.out.find(option), std::string::npos) << option;
 
-  const Answer japanese = run_rtconf("--help", "LC_ALL= LC_MESSAGES= LANG=ja_JP.UTF-8");
-  EXPECT_EQ(japanese.status, 0);
-  EXPECT_TRUE(japanese.out.starts_with("使い方: rtconf [オプション]...")) << japanese.out;
+  EXPECT_EQ(run_rtconf("-h").out, english.out);
+  EXPECT_EQ(run_rtconf("-V").out, run_rtconf("--version").out);
   EXPECT_EQ(run_rtconf("--help", "LC_ALL=C LANG=ja_JP.UTF-8").out, english.out);
+}
+
+// The Japanese messages in each encoding a Japanese locale may have.
+struct JapaneseLocale {
+  const char* locale;
+  const char* iconv_name;  // the encoding of what it writes
+  const char* test_name;
+};
+
+class JapaneseMessages : public ::testing::TestWithParam<JapaneseLocale> {};
+
+std::string as_utf8(const std::string& text, const char* from) {
+  iconv_t cd = iconv_open("UTF-8", from);
+  std::string in = text, out(text.size() * 3 + 16, '\0');
+  char* in_p = in.data();
+  char* out_p = out.data();
+  std::size_t in_left = in.size(), out_left = out.size();
+  const bool ok = iconv(cd, &in_p, &in_left, &out_p, &out_left) != static_cast<std::size_t>(-1);
+  iconv_close(cd);
+  out.resize(out.size() - out_left);
+  return ok ? out : "(not " + std::string(from) + ")";
+}
+
+TEST_P(JapaneseMessages, AnErrorThePackFaultsAndTheHelpComeInTheLocalesEncoding) {
+  const JapaneseLocale& l = GetParam();
+  if (locale_t loaded = newlocale(LC_ALL_MASK, l.locale, nullptr)) {
+    freelocale(loaded);
+  } else {
+    GTEST_SKIP() << "the locale " << l.locale << " is missing (.ci/run makes it with localedef)";
+  }
+  const std::string env = std::string("LC_ALL= LC_MESSAGES= LANG=") + l.locale;
+  const Answer usage = run_rtconf("-m 99", env);
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(as_utf8(usage.err, l.iconv_name),
+            "rtconf: 会議の長さ '99' が不正です (1 から 60 までの整数)\n"
+            "詳しくは 'rtconf --help' を見てください。\n");
+  const std::string pack = ::testing::TempDir() + "cli_japanese_pack_" + std::to_string(getpid()) + ".txt";
+  std::ofstream(pack) << "13377 ぺんた\n";
+  const std::string faults = as_utf8(run_rtconf("--phrases '" + pack + "'", env).err, l.iconv_name);
+  EXPECT_TRUE(faults.starts_with("rtconf: フレーズパックを使えません:\n" + pack +
+                                 ":1: handles、レコード 13377: 項目は 7 個のはずが、1 個あります\n"))
+      << faults;
+  const Answer help = run_rtconf("--help", env);
+  EXPECT_TRUE(as_utf8(help.out, l.iconv_name).starts_with("使い方: rtconf [オプション]...\n")) << help.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codesets, JapaneseMessages,
+                         ::testing::Values(JapaneseLocale{"ja_JP.UTF-8", "UTF-8", "Utf8"},
+                                           JapaneseLocale{"ja_JP.SJIS", "CP932", "ShiftJis"},
+                                           JapaneseLocale{"ja_JP.eucJP", "EUC-JP-MS", "EucJp"}),
+                         [](const ::testing::TestParamInfo<JapaneseLocale>& info) {
+                           return std::string(info.param.test_name);
+                         });
+
+// A locale that cannot be loaded is the C locale: English, and ASCII only.
+TEST(CommandLine, ALocaleThatFailsToLoadGivesPlainEnglish) {
+  const Answer help = run_rtconf("--help", "LC_ALL= LC_MESSAGES= LANG=ja_JP.CP1252");
+  EXPECT_EQ(help.out, run_rtconf("--help").out);
+  const std::string pack = ::testing::TempDir() + "cli_ascii_pack.txt";
+  std::ofstream(pack) << "13385 見た？\n";
+  const Answer faults = run_rtconf("--phrases '" + pack + "'", "LC_ALL= LC_MESSAGES= LANG=ja_JP.CP1252");
+  EXPECT_NE(faults.err.find("must end with \"\\xef\\xbc\\x9e\""), std::string::npos) << faults.err;
+  for (const char c : help.out + faults.err) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << faults.err;
 }
 
 TEST(CommandLine, AnAnswerThatCannotBeWrittenIsAnError) {
@@ -114,10 +178,10 @@ TEST(CommandLine, PrintPhrasesWritesTheBuiltInSourceAndFailsOnAFullDisk) {
 // Before anything is installed, the program of a build tree plays the packs
 // of its own source tree.
 TEST(CommandLine, ABuildTreeListsItsOwnPacks) {
-  const Answer a = run_rtconf("--list-phrases");
+  const Answer a = run_rtconf("--list-phrases", std::string(plain_locale) + " XDG_DATA_HOME=/nonexistent");
   EXPECT_EQ(a.status, 0) << a.err;
-  EXPECT_EQ(a.out.rfind("default ", 0), 0u) << a.out;
-  EXPECT_NE(a.out.find("\nsorakujira "), std::string::npos) << a.out;
+  EXPECT_EQ(a.out.rfind(RTCONF_BUILD_DIR "/phrases:\n  default ", 0), 0u) << a.out;
+  EXPECT_NE(a.out.find("\n  sorakujira "), std::string::npos) << a.out;
 }
 
 TEST(CommandLine, ABrokenPackIsRefusedWithEveryFaultAndNothingDrawn) {
@@ -135,6 +199,102 @@ TEST(CommandLine, ABrokenPackIsRefusedWithEveryFaultAndNothingDrawn) {
   const Answer missing = run_rtconf("--phrases no-such-pack");
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("no-such-pack: no such phrase pack"), std::string::npos) << missing.err;
+}
+
+// A scratch folder of the player's own packs, as $XDG_DATA_HOME holds it.
+struct OwnPacks {
+  std::string data_home = ::testing::TempDir() + "rtconf_own_" + std::to_string(getpid());
+  std::string dir = data_home + "/rtconf/phrases";
+  std::string env = std::string(plain_locale) + " XDG_DATA_HOME='" + data_home + "'";
+
+  OwnPacks() { std::system(("rm -rf '" + data_home + "' && mkdir -p '" + dir + "'").c_str()); }
+  ~OwnPacks() { std::system(("rm -rf '" + data_home + "'").c_str()); }
+  void add(const std::string& name, const std::string& text) const {
+    std::ofstream(dir + "/" + name, std::ios::binary) << text;
+  }
+};
+
+TEST(CommandLine, ThePlayersOwnPacksComeFirstAndANameStaysInItsFolder) {
+  const OwnPacks own;
+  const std::string built_in = slurp(RTCONF_SOURCE_DIR "/data/phrases.txt");
+  own.add("mine.txt", built_in);
+  own.add("default.txt", "# title: mine\n" + built_in);
+  const Answer list = run_rtconf("--list-phrases", own.env);
+  EXPECT_EQ(list.status, 0) << list.err;
+  // The own folder first: its default hides the installed one.
+  const std::string head = own.dir + ":\n  default       mine\n  mine          ";
+  EXPECT_EQ(list.out.rfind(head, 0), 0u) << list.out;
+  EXPECT_NE(list.out.find("\n" RTCONF_BUILD_DIR "/phrases:\n  sorakujira    "), std::string::npos)
+      << list.out;
+  EXPECT_EQ(list.out.find("  default", head.size()), std::string::npos) << list.out;
+  EXPECT_EQ(run_rtconf("--print-phrases mine", own.env).out, built_in);
+
+  // Without XDG_DATA_HOME, the folder under the home.
+  const std::string home_env = std::string(plain_locale) + " XDG_DATA_HOME= HOME='" + own.data_home + "'";
+  std::system(("mkdir -p '" + own.data_home + "/.local/share/rtconf/phrases' && cp '" + own.dir +
+               "/mine.txt' '" + own.data_home + "/.local/share/rtconf/phrases/athome.txt'")
+                  .c_str());
+  EXPECT_EQ(run_rtconf("--print-phrases athome", home_env).out, built_in);
+
+  // A name with a '/' or a leading '.' is only ever a file of that path.
+  own.add("secret.txt", built_in);
+  for (const char* name : {"../phrases/secret", "./secret", "..", ".secret"}) {
+    const Answer a = run_rtconf(std::string("--print-phrases ") + name, own.env);
+    EXPECT_EQ(a.status, 2) << name;
+    EXPECT_NE(a.err.find(": no such phrase pack"), std::string::npos) << a.err;
+  }
+}
+
+TEST(CommandLine, PrintPhrasesPrintsTheNamedPack) {
+  const std::string sorakujira = slurp(RTCONF_SOURCE_DIR "/data/packs/sorakujira.txt");
+  for (const char* words : {"--print-phrases sorakujira", "--print-phrases=sorakujira",
+                            "--phrases sorakujira --print-phrases", "--print-phrases sorakujira -q"}) {
+    const Answer a = run_rtconf(words);
+    EXPECT_EQ(a.status, 0) << words << a.err;
+    EXPECT_EQ(a.out, sorakujira) << words;
+  }
+  EXPECT_EQ(run_rtconf("--print-phrases nosuch").status, 2);
+}
+
+// --check-phrases reads the pack as --phrases would and never looks at the
+// terminal: one line on standard output, or the faults and exit 2.
+TEST(CommandLine, CheckPhrasesSumsUpASoundPackOrListsTheFaults) {
+  const OwnPacks own;
+  const std::string env = "LC_ALL=C.UTF-8 XDG_DATA_HOME='" + own.data_home + "'";
+  const Answer named = run_rtconf("--check-phrases sorakujira", env);
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out, RTCONF_BUILD_DIR
+            "/phrases/sorakujira.txt: a sound phrase pack (UTF-8): 137 records, "
+            "title \"そらくじら牧場 ファン会議室\", forum \"そらくじＲＴ\"\n");
+
+  const std::string built_in = slurp(RTCONF_SOURCE_DIR "/data/phrases.txt");
+  own.add("bom.txt", "\xEF\xBB\xBF" + built_in);
+  EXPECT_EQ(run_rtconf("--check-phrases '" + own.dir + "/bom.txt'", env).status, 0);
+
+  // Saved in code page 932, as many Japanese editors do: read as such.
+  std::system(
+      ("iconv -f UTF-8 -t CP932 '" RTCONF_SOURCE_DIR "/data/phrases.txt' > '" + own.dir + "/sjis.txt'")
+          .c_str());
+  const Answer sjis = run_rtconf("--check-phrases sjis", env);
+  EXPECT_EQ(sjis.status, 0) << sjis.err;
+  EXPECT_NE(sjis.out.find(": a sound phrase pack (code page 932): 137 records"), std::string::npos)
+      << sjis.out;
+
+  // EUC-JP: one line that says so, with the command, before the line faults.
+  std::system(("printf '# title: \\244\\242\\n13377 \\244\\244\\n' > '" + own.dir + "/euc.txt'").c_str());
+  const Answer euc = run_rtconf("--check-phrases euc", env);
+  EXPECT_EQ(euc.status, 2);
+  EXPECT_EQ(euc.out, "");
+  const std::string file = own.dir + "/euc.txt";
+  const std::string advice =
+      "rtconf: the phrase pack cannot be used:\n" + file +
+      ": not UTF-8 text, nor code page 932; convert it with: iconv -f EUC-JP-MS -t UTF-8 '" + file + "' > '" +
+      own.dir + "/euc-utf8.txt'\n" + file + ":1: invalid UTF-8";
+  EXPECT_EQ(euc.err.substr(0, advice.size()), advice) << euc.err;
+
+  const Answer broken = run_rtconf("--check-phrases '" + own.dir + "/none.txt'", env);
+  EXPECT_EQ(broken.status, 2);
+  EXPECT_NE(broken.err.find("no such phrase pack"), std::string::npos) << broken.err;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/help_text.h"
+#include "cli/replay.h"
 #include "cli/shown_argument.h"
 
 namespace rtconf {
@@ -55,6 +55,8 @@ TEST(Options, HelpAndVersionWinWhereverTheyStandTheFirstOfThemFirst) {
   EXPECT_EQ(parse({"--version", "--help"}).action, CommandAction::version);
   EXPECT_EQ(parse({"-q", "--help", "--version"}).action, CommandAction::help);
   EXPECT_EQ(parse({"--he"}).action, CommandAction::help);  // an unambiguous abbreviation
+  EXPECT_EQ(parse({"-h"}).action, CommandAction::help);
+  EXPECT_EQ(parse({"-qV", "-h"}).action, CommandAction::version);
   // After "--" every word is an operand, which rtconf does not take.
   EXPECT_EQ(parse({"--", "--help"}).action, CommandAction::usage_error);
 }
@@ -148,13 +150,24 @@ TEST(ShownArgument, ControlBytesBackslashesAndBrokenUtf8AreEscaped) {
   for (const auto& [argument, shown] : cases) EXPECT_EQ(shown_argument(argument), shown) << shown;
 }
 
-TEST(HelpLanguage, TheFirstSetVariableDecides) {
-  EXPECT_TRUE(japanese_messages(nullptr, nullptr, "ja_JP.UTF-8"));
-  EXPECT_TRUE(japanese_messages("ja_JP.eucJP", "C", "C"));
-  EXPECT_FALSE(japanese_messages("C", "ja_JP.UTF-8", "ja_JP.UTF-8"));
-  EXPECT_TRUE(japanese_messages("", "ja", "en_US.UTF-8"));  // an empty one counts as unset
-  EXPECT_FALSE(japanese_messages(nullptr, nullptr, nullptr));
-  EXPECT_FALSE(japanese_messages(nullptr, nullptr, "en_US.UTF-8"));
+TEST(Replay, TheOptionsThatChangeWhatIsSaidAsShellWords) {
+  struct Case {
+    std::optional<std::string> phrases;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {std::nullopt, "--seed=42 --minutes=5"},
+      {"sorakujira", "--seed=42 --minutes=5 --phrases=sorakujira"},
+      {"my packs/it's.txt", "--seed=42 --minutes=5 --phrases='my packs/it'\\''s.txt'"},
+      {"\x1b]0;x\a会", "--seed=42 --minutes=5 --phrases='\\x1b]0;x\\x07\\xe4\\xbc\\x9a'"},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    options.minutes = 5;
+    options.speed = 4;  // the pace changes no draw
+    options.phrases = c.phrases;
+    EXPECT_EQ(replay_options(options, 42), c.shown);
+  }
 }
 
 }  // namespace

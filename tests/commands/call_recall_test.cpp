@@ -7,6 +7,7 @@
 
 #include "encoding/sjis_literal.h"
 #include "support/conference_fixture.h"
+#include "support/test_names.h"
 
 namespace rtconf {
 namespace {
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"/RECALL 0", no_user}, CallCase{"/RECALL 41", no_user}, CallCase{"/RECALL 1E39", no_user},
         CallCase{"/RECALL 1", host_refused}, CallCase{"/RECALL 1.2", host_refused},
         CallCase{"/RECALL 7", not_here}, CallCase{"/RECALL 2", {}, 2}, CallCase{"/RECALL 10", {}, 10},
-        CallCase{"/RECALL 4.5", not_here}));
+        CallCase{"/RECALL 4.5", not_here}),
+    testing::TypedName{});
 
 struct Commands : ::testing::Test, ConferenceFixture {};
 

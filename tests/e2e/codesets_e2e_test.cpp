@@ -29,13 +29,14 @@ struct Window {
   const char* name;
   const char* screen_encoding;  // screen's name for it
   const char* locale;           // the program's
+  const char* charmap;          // localedef's name of the locale's codeset
   WindowCode code;
 };
 
 const Window windows[] = {
-    {"ShiftJis", "SJIS", "ja_JP.SJIS", {"CP932", true}},
-    {"EucJp", "eucJP", "ja_JP.eucJP", {"EUC-JP-MS", true}},
-    {"CjkWidth", "UTF-8", "C.UTF-8", {"UTF-8", true}},
+    {"ShiftJis", "SJIS", "ja_JP.SJIS", "SHIFT_JIS", {"CP932", true}},
+    {"EucJp", "eucJP", "ja_JP.eucJP", "EUC-JP", {"EUC-JP-MS", true}},
+    {"CjkWidth", "UTF-8", "C.UTF-8", "UTF-8", {"UTF-8", true}},
 };
 
 // Test names print the window, not its bytes.
@@ -79,7 +80,8 @@ class CodesetE2e : public E2eTestWithParam<Window> {
     if (IsSkipped()) return;
     if (!screen_available()) GTEST_SKIP() << "GNU screen is not installed (apt-get install screen)";
     if (!locale_available(GetParam().locale))
-      GTEST_SKIP() << "locale " << GetParam().locale << " is missing (localedef; .ci/run makes it)";
+      GTEST_SKIP() << "the locale " << GetParam().locale << " is missing; as root: localedef -c -f "
+                   << GetParam().charmap << " -i ja_JP " << GetParam().locale;
   }
 
   std::string log_path(TmuxSession& pane) const { return pane.directory() + "/program.log"; }

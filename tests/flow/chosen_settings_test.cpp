@@ -58,7 +58,7 @@ TEST(ChosenSettings, EveryFinishedTranscriptLineIsRecordedAsShown) {
   auto c = std::make_unique<Conference>();
   c->console.platform = &platform;
   std::string log;
-  c->transcript.log = &log;
+  c->transcript.copy = &log;
   run_conference(*c);
   std::vector<std::string> expected = testing::split_lines(log);
   const auto prompt = std::find(expected.begin(), expected.end(), "チャンネル (1から1まで)"_sj);

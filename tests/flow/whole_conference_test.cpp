@@ -29,7 +29,7 @@ TEST(WholeConference, RunsFromSignOnToTheEndNotice) {
   Conference c;
   c.console.platform = &platform;
   std::string log;
-  c.transcript.log = &log;
+  c.transcript.copy = &log;
   const ProgramEnded end = run_conference(c);
   EXPECT_EQ(end.reason, EndReason::normal);
   const std::vector<std::string> lines = testing::split_lines(log);

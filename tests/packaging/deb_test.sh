@@ -24,8 +24,13 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$expected" "$actual" "$unpacked"' EXIT
 {
   printf '%s\n' ./usr/ ./usr/games/ ./usr/games/rtconf ./usr/share/ ./usr/share/doc/ ./usr/share/doc/rtconf/ \
+    ./usr/share/bash-completion/ ./usr/share/bash-completion/completions/ \
+    ./usr/share/bash-completion/completions/rtconf ./usr/share/locale/ ./usr/share/locale/ja/ \
+    ./usr/share/locale/ja/LC_MESSAGES/ ./usr/share/locale/ja/LC_MESSAGES/rtconf.mo \
     ./usr/share/doc/rtconf/changelog.gz ./usr/share/doc/rtconf/copyright ./usr/share/man/ ./usr/share/man/ja/ \
     ./usr/share/man/ja/man6/ ./usr/share/man/ja/man6/rtconf.6.gz ./usr/share/man/man6/ \
+    ./usr/share/man/man5/ ./usr/share/man/man5/rtconf-phrases.5.gz ./usr/share/man/ja/man5/ \
+    ./usr/share/man/ja/man5/rtconf-phrases.5.gz \
     ./usr/share/man/man6/rtconf.6.gz ./usr/share/rtconf/ ./usr/share/rtconf/phrases/ \
     ./usr/share/rtconf/phrases/default.txt
   for pack in "$source_dir"/data/packs/*.txt; do
@@ -53,7 +58,15 @@ esac
 dpkg-deb -x "$deb" "$unpacked"
 first_line=$("$unpacked/usr/games/rtconf" --version | head -n 1)
 [ "$first_line" = "rtconf $version" ] || { echo "--version says: $first_line"; exit 1; }
-for page in man6/rtconf.6.gz ja/man6/rtconf.6.gz; do
+# The unpacked program finds its own catalogue, as the installed one does.
+if LC_ALL=C.UTF-8 locale -a 2>/dev/null | grep -qi '^ja_JP.utf-\{0,1\}8$'; then
+  usage=$(LC_ALL=ja_JP.UTF-8 "$unpacked/usr/games/rtconf" -m 99 2>&1 || true)
+  case $usage in
+    *会議の長さ*) ;;
+    *) echo "no Japanese message from the package's catalogue: $usage"; exit 1 ;;
+  esac
+fi
+for page in man6/rtconf.6.gz ja/man6/rtconf.6.gz man5/rtconf-phrases.5.gz ja/man5/rtconf-phrases.5.gz; do
   gzip -t "$unpacked/usr/share/man/$page" || { echo "$page is not gzip"; exit 1; }
 done
 head -n 1 "$unpacked/usr/share/doc/rtconf/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "conference/phrase_store.h"
-#include "phrases/phrase_layout.h"
 #include "encoding/sjis_literal.h"
+#include "phrases/phrase_layout.h"
 
 namespace rtconf {
 namespace {
@@ -111,9 +111,9 @@ TEST(PhraseSource, EveryBrokenPackGetsItsMessage) {
       {"a repeated id", edited(13414, "13413 again"), line_of(13414),
        "replies, record 13413: out of order or repeated (expected record 13414)", 2},
       {"empty file", "", "1",
-       "no phrase records: a phrase source holds the records 13377 to 13513 (see doc/phrases.md)", 1},
+       "no phrase records: a phrase source holds the records 13377 to 13513 (see man 5 rtconf-phrases)", 1},
       {"only comments", "# title: x\n# nothing else\n", "2",
-       "no phrase records: a phrase source holds the records 13377 to 13513 (see doc/phrases.md)", 1},
+       "no phrase records: a phrase source holds the records 13377 to 13513 (see man 5 rtconf-phrases)", 1},
       {"invalid UTF-8", edited(13399, "13399 うん\xff＞"), line_of(13399),
        "replies, record 13399: invalid UTF-8 at byte 13 of the line", 1},
       {"an overlong form", edited(13399, "13399 うん\xc0\xbe"), line_of(13399),

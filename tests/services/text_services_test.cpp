@@ -37,45 +37,6 @@ TEST(CharCount, CountsDoubleByteCharactersOnce) {
   }
 }
 
-TEST(CharMid, CutsWholeCharacters) {
-  struct Case {
-    std::string text;
-    int i, n;
-    std::string expected;
-  };
-  const std::string mixed = sj("aャ会ｱ漾b"_sj);
-  const Case cases[] = {
-      {mixed, 1, 1, "a"},
-      {mixed, 2, 1, sj("ャ"_sj)},
-      {mixed, 3, 2, sj("会ｱ"_sj)},
-      {mixed, 5, 9, sj("漾b"_sj)},
-      {mixed, 6, 1, "b"},
-      {mixed, 7, 1, ""},
-      {mixed, 40, 3, ""},
-      {mixed, 2, 0, ""},
-      {"", 1, 1, ""},
-      {dangling, 1, 1, sj("会"_sj)},
-      {dangling, 2, 1, "\x82"},  // the lone lead byte, taken as one character
-      {dangling, 1, 5, dangling},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text + " i=" + std::to_string(c.i) + " n=" + std::to_string(c.n));
-    EXPECT_EQ(char_mid(c.text, c.i, c.n), c.expected);
-  }
-}
-
-TEST(CharMid, StepsThroughEveryCharacterOnce) {
-  const std::string text = sj("(1,ャソ)漾ｱ会議!"_sj);
-  std::string joined;
-  for (int i = 1; i <= char_count(text); ++i) {
-    const std::string piece = char_mid(text, i, 1);
-    ASSERT_FALSE(piece.empty()) << i;
-    ASSERT_EQ(static_cast<int>(piece.size()), char_length_at(text, joined.size())) << i;
-    joined += piece;
-  }
-  EXPECT_EQ(joined, text);
-}
-
 TEST(ByteCuts, CountBytes) {
   EXPECT_EQ(byte_left("/CALL 5", 5), "/CALL");
   EXPECT_EQ(byte_left("ab", 0), "");
@@ -245,8 +206,6 @@ TEST(TextServicesDeathTest, RejectsArgumentsOutOfRange) {
   EXPECT_DEATH(byte_right("ab", -1), "");
   EXPECT_DEATH(byte_mid("ab", 0), "");
   EXPECT_DEATH(byte_mid("ab", 1, -1), "");
-  EXPECT_DEATH(char_mid("ab", 0, 1), "");
-  EXPECT_DEATH(char_mid("ab", 1, -1), "");
   EXPECT_DEATH(blank_text(-1), "");
   EXPECT_DEATH(round_to_integer(32767.5), "");
   EXPECT_DEATH(round_to_integer(-32769.0), "");

@@ -60,7 +60,7 @@ ConferenceFixture::ConferenceFixture() {
   for (int i = 1; i <= participant_count; ++i) c.roster.handles[i] = fixture_handle(i);
   set_room({host, skit_teller, moderator});
   c.user_handle = "me";
-  c.transcript.log = &log;
+  c.transcript.copy = &log;
 }
 
 void ConferenceFixture::set_room(std::initializer_list<int> present) {
@@ -106,34 +106,6 @@ int draws_between(Random before, const Random& after, int limit) {
     random_next(before);
   }
   return -1;
-}
-
-int pause_draws(const std::vector<std::string>& lines) {
-  int n = 0;
-  for (const std::string& line : lines) n += char_count(line) + 1;
-  return n;
-}
-
-Random random_with(std::initializer_list<Draw> wanted) { return random_with(0, wanted); }
-
-Random random_with(int skip, std::initializer_list<Draw> wanted) {
-  for (std::uint32_t x = 0; x < (1u << 24); ++x) {
-    Random r{x};
-    for (int k = 0; k < skip; ++k) random_next(r);
-    bool ok = true;
-    for (const Draw& d : wanted) {
-      const float value = random_next(r);
-      if (d.n == 0) continue;
-      const int v = whole_part(value * static_cast<float>(d.n)) + 1;
-      if (v < d.lo || v > d.hi) {
-        ok = false;
-        break;
-      }
-    }
-    if (ok) return Random{x};
-  }
-  ADD_FAILURE() << "no random state gives the wanted draws";
-  return Random{};
 }
 
 void Mirror::posted(std::string_view line) { skip(char_count(line) + 1); }

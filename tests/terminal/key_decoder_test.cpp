@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/test_names.h"
+
 namespace rtconf {
 namespace {
 
@@ -63,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"IBM extension", "ⅰ髙", "kFA40 kFBFC"},
         Case{"NEC-selected IBM kanji goes to the IBM row", "纊", "kFA5C"},
         Case{"ambiguous width", "○※§Αα─", "k819B k81A6 k8198 k839F k83BF k849F"},
-        Case{"pasted text is many keys", "こんにちはabc", "k82B1 k82F1 k82C9 k82BF k82CD k61 k62 k63"}));
+        Case{"pasted text is many keys", "こんにちはabc", "k82B1 k82F1 k82C9 k82BF k82CD k61 k62 k63"}),
+    testing::WordsName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, Utf8Input,
@@ -73,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"overlong", "\xC0\xAF", "! !"}, Case{"overlong three-byte form", "\xE0\x80\xAF", "! ! !"},
         Case{"overlong four-byte form", "\xF0\x80\x80\xAF", "! ! ! !"}, Case{"invalid lead", "\xFF", "!"},
         Case{"cut short by ASCII", "\xE3\x81z", "! k7A"}, Case{"cut short by the end", "\xE3\x81", "!"},
-        Case{"surrogate", "\xED\xA0\x80", "! ! !"}, Case{"beyond U+10FFFF", "\xF4\x90\x80\x80", "! ! ! !"}));
+        Case{"surrogate", "\xED\xA0\x80", "! ! !"}, Case{"beyond U+10FFFF", "\xF4\x90\x80\x80", "! ! ! !"}),
+    testing::WordsName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Utf8Input,
@@ -95,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"escape then a sequence", "\x1b\x1b[D", "! k1D"}, Case{"escape then enter", "\x1b\r", "! k0D"},
         Case{"sequence cut by a control", "\x1b[3\x03", "! k03"},
         Case{"overlong sequence", "\x1b[11111111111111111111111111111~", "!"},
-        Case{"arrows amid text", "a\x1b[Db", "k61 k1D k62"}));
+        Case{"arrows amid text", "a\x1b[Db", "k61 k1D k62"}),
+    testing::WordsName{});
 
 // Terminal replies, mouse reports and sequences with a payload: each is one
 // unknown key, and nothing of it is typed.
@@ -175,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "11;x\x9C\xA4\xA2",
                     "! k82A0"},
         CodesetCase{"SS2 and SS3 stay shifts in EUC-JP", euc, "\x8E\xB1\x8F\xF3\xF3", "kB1 kFA40"},
-        CodesetCase{"no C1 in code page 932", sjis, "\x9B\x40\x9D\x9C\x90\x9F", "k9B40 k9D9C k909F"}));
+        CodesetCase{"no C1 in code page 932", sjis, "\x9B\x40\x9D\x9C\x90\x9F", "k9B40 k9D9C k909F"}),
+    testing::WordsName{});
 
 TEST(KeyDecoder, EraseByteDecidesWhatDelMeans) {
   EXPECT_EQ(decode(Codeset::utf8, "\x7F\x08", 0x08), "k7F k08");  // DEL is the Delete key here

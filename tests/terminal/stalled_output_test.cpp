@@ -4,6 +4,8 @@
 // output to write, still ends or stops at once when told to, and hands the
 // terminal's modes back.
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -128,6 +130,41 @@ void StalledOutputTest::expect_ends_at_once(int signo) {
   EXPECT_LT(took, std::chrono::milliseconds(1000));
   EXPECT_TRUE(same_modes(testing::pty_modes(pty), cooked));
 }
+
+// The program run by another user on a terminal it cannot open again by
+// name; `controlling` keeps the terminal as its controlling one (so
+// /dev/tty opens), or else gives it up.
+int run_as_another_user(bool controlling) {
+  if (!controlling) {
+    signal(SIGHUP, SIG_IGN);  // giving it up hangs up our own group
+    ioctl(STDIN_FILENO, TIOCNOTTY);
+    signal(SIGHUP, SIG_DFL);
+  }
+  constexpr id_t nobody = 65534;
+  if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
+      setresuid(nobody, nobody, nobody) != 0)
+    return 125;
+  return run_chatty_program(false);
+}
+
+class AnotherUsersTerminalTest : public StalledOutputTest {};
+
+TEST_P(AnotherUsersTerminalTest, ATerminationActsAtOnce) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as another user on a root-owned pty";
+  const bool controlling = GetParam() != 0;
+  child = testing::child_start(pty, Seat::session_leader, [=] { return run_as_another_user(controlling); });
+  std::string output;
+  ASSERT_TRUE(testing::read_until(pty, output, model_text)) << "stderr: " << testing::child_errors(child);
+  ASSERT_TRUE(wait_for_stall(pty)) << "the output never stalled";
+  expect_ends_at_once(SIGTERM);
+  // The description we share with the child is as blocking as it was.
+  EXPECT_EQ(fcntl(pty.slave, F_GETFL) & O_NONBLOCK, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, AnotherUsersTerminalTest, ::testing::Values(1, 0),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param ? "Controlling" : "NotControlling";
+                         });
 
 TEST_F(StalledOutputTest, AStopActsAtOnceAndGivesTheModesBack) {
   ASSERT_TRUE(start_and_stall(Seat::job));

@@ -115,5 +115,44 @@ TEST_F(TypeAheadTest, APasteIntoTheInputRowRingsOnceAndTheBreakKeyStillActs) {
   EXPECT_LT(shown.size(), 16000u) << "the line was drawn for every key";
 }
 
+struct RefusedKeyCase {
+  const char* name;
+  std::string typed;     // one write: text, then a key the line input refuses
+  std::string expected;  // the text as the terminal must show it, before Enter
+  std::size_t sent;      // the Shift-JIS bytes of that text
+};
+
+void PrintTo(const RefusedKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedKeyTest : public TypeAheadTest, public ::testing::WithParamInterface<RefusedKeyCase> {};
+
+// Text followed by a refused key in the same read is drawn at once, and
+// what Enter then sends is the text that was on the screen.
+TEST_P(RefusedKeyTest, TheTextBeforeItIsDrawnBeforeEnterSendsIt) {
+  TerminalPlatform platform(session);
+  platform.start();
+  Console console;
+  console.platform = &platform;
+  console_locate(console, 23, 1);
+  testing::pty_type(pty, GetParam().typed);
+  bool drawn = false;
+  std::thread screen([&] {
+    std::string shown;
+    drawn = testing::read_until(pty, shown, GetParam().expected);
+    testing::pty_type(pty, "\r");
+  });
+  const Text line = console_read_line(console, "");
+  screen.join();
+  EXPECT_TRUE(drawn) << "the text was not on the screen when Enter came";
+  EXPECT_EQ(line.size(), GetParam().sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RefusedKeyTest,
+    ::testing::Values(RefusedKeyCase{"AnEmojiAfterKana", "こんにちは😀", "こんにちは", 10},
+                      RefusedKeyCase{"AFocusReport", "abc\x1b[I", "abc", 3},
+                      RefusedKeyCase{"AMouseReport", "abc\x1b[<0;10;5M", "abc", 3}),
+    [](const ::testing::TestParamInfo<RefusedKeyCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace rtconf

@@ -63,7 +63,7 @@ int run_sim(std::string_view scenario_text, std::string& out, std::string& err, 
   std::string log;
   conference->console.platform = &platform;
   if (!settings.phrase_store.empty()) conference->store = phrase_store_of(settings.phrase_store);
-  conference->transcript.log = &log;
+  conference->transcript.copy = &log;
   conference->chosen.minutes = static_cast<float>(settings.minutes);
   conference->chosen.seed = settings.seed;
   const ProgramEnded end = run_conference(*conference);

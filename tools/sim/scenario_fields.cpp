@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "encoding/codec.h"
+#include "encoding/cp932_encode.h"
 #include "encoding/utf8.h"
 #include "screen/platform.h"
 
@@ -143,7 +143,7 @@ std::string sjis_for_typing(std::string_view utf8, std::string& sjis) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     const Utf8Char ch = utf8_decode_at(utf8, pos);
     const std::string_view character = utf8.substr(pos, ch.length);
-    if (!cp932_from_utf8(character)) {
+    if (std::string ignored; !cp932_append_lenient(ch.code_point, ignored)) {
       char code[32];
       std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(ch.code_point));
       return "character " + quoted(character) + code +

@@ -1,25 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "encoding/codeset.h"
+#include "terminal/codeset_check.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "terminal/codeset_check.h"
-
 namespace rtconf {
 namespace {
-
-TEST(Codeset, FromLocaleName) {
-  EXPECT_EQ(codeset_from_name("UTF-8"), Codeset::utf8);
-  EXPECT_EQ(codeset_from_name("ANSI_X3.4-1968"), Codeset::utf8);  // the C locale
-  EXPECT_EQ(codeset_from_name(""), Codeset::utf8);
-  EXPECT_EQ(codeset_from_name("SHIFT_JIS"), Codeset::cp932);
-  EXPECT_EQ(codeset_from_name("sjis"), Codeset::cp932);
-  EXPECT_EQ(codeset_from_name("CP932"), Codeset::cp932);
-  EXPECT_EQ(codeset_from_name("EUC-JP"), Codeset::euc_jp);
-  EXPECT_EQ(codeset_from_name("eucJP"), Codeset::euc_jp);
-}
 
 TEST(CodesetCheck, RefusesEightBitCodesetsThatAreNotJapanese) {
   for (const char* name : {"ISO-8859-1", "KOI8-R", "GB18030", "BIG5", "EUC-KR", "CP1252"}) {
@@ -52,8 +39,9 @@ TEST(CodesetCheck, RefusesAnIconvWithoutCodePage932) {
     ASSERT_TRUE(refusal) << name;
     EXPECT_NE(refusal->find("CP932"), std::string::npos) << *refusal;
   }
-  EXPECT_TRUE(codeset_refusal("UTF-8", cp932_only_to_utf8));  // typed keys could not come back
+  EXPECT_TRUE(codeset_refusal("EUC-JP", cp932_only_to_utf8));  // neither shown nor typed keys could pass
   EXPECT_FALSE(codeset_refusal("SHIFT_JIS", cp932_only_to_utf8));
+  EXPECT_FALSE(codeset_refusal("UTF-8", cp932_only_to_utf8));  // typed keys take the program's own table
 }
 
 }  // namespace

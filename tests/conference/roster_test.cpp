@@ -32,10 +32,9 @@ TEST(Roster, InitDrawsFortyTimesAndForcesTheFixedThree) {
 }
 
 TEST(Roster, FixedThreeArePresentEvenWhenTheirDrawsSayNo) {
-  const Random random = testing::random_with({testing::chance_miss(3), testing::chance_miss(3),
-                                              testing::any_draw(), testing::any_draw(), testing::any_draw(),
-                                              testing::any_draw(), testing::any_draw(), testing::any_draw(),
-                                              testing::any_draw(), testing::chance_miss(3)});
+  // From 0 the draws of three for participants 1, 2 and 10 are all above 1
+  // (worked out from the generator's rule, x := (x * 16598013 + 12820163) mod 2^24).
+  const Random random{0};
   Roster roster;
   Random r = random;
   init_roster(roster, r);

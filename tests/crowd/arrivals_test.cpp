@@ -13,8 +13,6 @@ namespace {
 
 using testing::ConferenceFixture;
 using testing::Mirror;
-using testing::pick;
-using testing::random_with;
 
 using Lines = std::vector<std::string>;
 
@@ -60,9 +58,12 @@ TEST_F(Arrivals, JoiningGreetsEverybodyAndIsWelcomed) {
 }
 
 TEST_F(Arrivals, HostWelcomeIsCheerfulOneTimeInFive) {
+  // Known states of the generator (x := (x * 16598013 + 12820163) mod 2^24)
+  // whose first draw of five is 1, 2, ... 5, worked out from that rule.
+  const Random state_drawing[] = {{}, Random{53}, Random{35}, Random{16}, Random{0}, Random{72}};
   for (int chance : {1, 2, 3, 4, 5}) {
     ConferenceFixture f;
-    f.c.random = random_with({pick(5, chance)});
+    f.c.random = state_drawing[chance];
     host_welcome(f.c, "guest");
     EXPECT_EQ(f.take_lines(), Lines{welcome("guest", chance == 1)});
   }
@@ -118,6 +119,28 @@ TEST_F(Arrivals, RandomAttemptsActOnlyOnSuitableParticipants) {
     std::vector<int> room;
     bool changes;
   };
+  // Known states whose first draw of forty is the participant, and the state
+  // one draw later, worked out from the generator's rule.
+  struct Drawing {
+    Random state;
+    std::uint32_t after;
+  };
+  const auto drawing = [](int participant) {
+    switch (participant) {
+      case 1:
+        return Drawing{Random{70}, 275953};
+      case 2:
+        return Drawing{Random{67}, 813562};
+      case 5:
+        return Drawing{Random{60}, 2067983};
+      case 10:
+        return Drawing{Random{49}, 4039216};
+      case 40:
+        return Drawing{Random{72}, 16694763};
+    }
+    ADD_FAILURE() << "no known state drawing " << participant;
+    return Drawing{};
+  };
   const std::vector<Case> cases = {
       {true, 5, {1, 2, 10}, true},     {true, 5, {1, 2, 5, 10}, false}, {true, 1, {1, 2, 10}, false},
       {false, 5, {1, 2, 5, 10}, true}, {false, 5, {1, 2, 10}, false},   {false, 1, {1, 2, 10}, false},
@@ -126,9 +149,8 @@ TEST_F(Arrivals, RandomAttemptsActOnlyOnSuitableParticipants) {
     ConferenceFixture f;
     f.c.roster.present.fill(0);
     for (int i : k.room) f.c.roster.present[i] = 1;
-    f.c.random = random_with({pick(40, k.drawn)});
-    Random after_draw = f.c.random;
-    random_next(after_draw);
+    const Drawing draw = drawing(k.drawn);
+    f.c.random = draw.state;
     const auto before = f.c.roster.present;
     if (k.arrival) {
       try_random_arrival(f.c);
@@ -138,7 +160,7 @@ TEST_F(Arrivals, RandomAttemptsActOnlyOnSuitableParticipants) {
     EXPECT_EQ(f.c.roster.present != before, k.changes) << k.arrival << " " << k.drawn;
     if (!k.changes) {
       EXPECT_TRUE(f.log.empty());
-      EXPECT_EQ(f.c.random.x, after_draw.x) << "one draw, never a second";
+      EXPECT_EQ(f.c.random.x, draw.after) << "one draw, never a second";
     }
   }
 }

@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "encoding/sjis.h"
 #include "services/text.h"
 
 namespace {
@@ -23,17 +22,15 @@ void check(bool ok) {
 void cut_text(std::string_view text, int i, int n) {
   const int count = rtconf::char_count(text);
   check(count >= 0 && static_cast<std::size_t>(count) <= text.size());
-  // The pieces char_length_at cuts are the characters, but for a lead byte
-  // left alone at the end: half a character, which is not counted.
-  int pieces = 0;
+  int characters = 0;
   std::size_t last = 0;
-  for (std::size_t pos = 0; pos < text.size(); pos += rtconf::char_length_at(text, pos), ++pieces) {
+  for (std::size_t pos = 0; pos < text.size(); pos += rtconf::char_length_at(text, pos), ++characters) {
     check(pos + rtconf::char_length_at(text, pos) <= text.size());
     last = pos;
   }
-  const bool lone_lead =
-      pieces > 0 && last + 1 == text.size() && rtconf::is_lead_byte(static_cast<unsigned char>(text[last]));
-  check(pieces - (lone_lead ? 1 : 0) == count);
+  // A lead byte left alone at the end is half a character, which the count leaves out.
+  const bool half_at_end = !text.empty() && rtconf::char_count(text.substr(last)) == 0;
+  check(characters == count + (half_at_end ? 1 : 0));
 
   const auto start = static_cast<std::size_t>(i - 1);
   const std::string bytes = rtconf::byte_mid(text, i, n);

@@ -109,9 +109,9 @@ TEST_F(TypeAheadTest, APasteIntoTheInputRowRingsOnceAndTheBreakKeyStillActs) {
   screen.join();
   typist.join();
   EXPECT_TRUE(broke);
-  // One burst in the best case; a busy machine may see the paste come in a
-  // few parts, each its own burst, but never one bell and redraw per key.
-  EXPECT_LE(occurrences(shown, "\a"), 32);
+  // One burst, one bell; a second only where the machine is so busy that
+  // the paste stops for half a second.
+  EXPECT_LE(occurrences(shown, "\a"), 2);
   EXPECT_LT(shown.size(), 16000u) << "the line was drawn for every key";
 }
 
@@ -153,6 +153,41 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedKeyCase{"AFocusReport", "abc\x1b[I", "abc", 3},
                       RefusedKeyCase{"AMouseReport", "abc\x1b[<0;10;5M", "abc", 3}),
     [](const ::testing::TestParamInfo<RefusedKeyCase>& info) { return info.param.name; });
+
+struct BellCase {
+  const char* name;
+  std::string typed;  // one write at the input row
+};
+
+void PrintTo(const BellCase& c, std::ostream* os) { *os << c.name; }
+
+class BellBurstTest : public TypeAheadTest, public ::testing::WithParamInterface<BellCase> {};
+
+// Refusals of one burst, whichever part refuses them (the key decoder, the
+// full queue, the line input), ring one bell.
+TEST_P(BellBurstTest, RingsOneBell) {
+  TerminalPlatform platform(session);
+  platform.start();
+  Console console;
+  console.platform = &platform;
+  console_locate(console, 23, 1);
+  type_and_absorb(platform, GetParam().typed);
+  std::string shown;
+  std::thread screen([&] {
+    testing::read_until(pty, shown, "\a");
+    testing::pty_type(pty, "\r");
+  });
+  console_read_line(console, "");
+  screen.join();
+  shown += testing::read_available(pty);
+  EXPECT_EQ(occurrences(shown, "\a"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bursts, BellBurstTest,
+                         ::testing::Values(BellCase{"UnfinishedSequenceThenCan", "\x1b[1\x18"},
+                                           BellCase{"EscapeThenCtrlA", "\x1b\x01"},
+                                           BellCase{"ThreeThousandCtrlA", std::string(3000, '\x01')}),
+                         [](const ::testing::TestParamInfo<BellCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace rtconf

@@ -166,8 +166,16 @@ void leave_raw_mode(TerminalSession& s) {
   tcflush(s.in_fd, TCIFLUSH);
   tcsetattr(s.in_fd, TCSANOW, &s.saved);
 }
+// A terminal that takes nothing more gets the restore all the same: the
+// output it holds unread is dropped (it could only finish a screen we are
+// leaving) and the restore, short, fits in its place, to be shown when the
+// terminal reads again. CAN first ends any escape sequence the drop cut.
 void restore_screen(TerminalSession& s) {
-  if (!write_within(s.out_fd, terminal_restore_sequence, restore_bound)) s.output_stalled = true;
+  if (write_within(s.out_fd, terminal_restore_sequence, restore_bound)) return;
+  s.output_stalled = true;
+  tcflush(s.out_fd, TCOFLUSH);
+  if (write_within(s.out_fd, "\x18", restore_bound))
+    write_within(s.out_fd, terminal_restore_sequence, restore_bound);
 }
 
 struct Step {

@@ -265,10 +265,11 @@ bool TerminalPlatform::take_break_key() {
 // pressed.
 bool TerminalPlatform::sleep_until(Clock::time_point deadline) {
   // Nobody can see the screen or type any more (the terminal hung up while
-  // SIGHUP was ignored): end now rather than type out to nobody.
-  if (input_ended_ && output_lost_) throw ProgramEnded{EndReason::input_ended};
+  // SIGHUP was ignored; in raw mode no key ends the input): end now rather
+  // than type out to nobody.
   for (;;) {
     if (take_break_key()) return true;
+    if (input_ended_) throw ProgramEnded{EndReason::input_ended};
     if (now_() >= deadline) return false;
     show_before_waiting();
     wait_for_input(std::min(deadline, escape_deadline().value_or(deadline)));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/console.h"
 #include "terminal/pty_child.h"
 #include "terminal/raw_mode.h"
 #include "terminal/raw_pty_test.h"
@@ -66,6 +67,7 @@ TEST_F(TerminalPlatformTest, ALoneEscapeTimesOutSoTheNextKeyIsNotTakenAsAltKey) 
   Key key;
   ASSERT_TRUE(platform.read_key(key));
   EXPECT_EQ(key, Key{'a'});
+  platform.present(Console{});  // the next output
   EXPECT_EQ(written(), "\a") << "the lone ESC is refused with one beep";
 }
 

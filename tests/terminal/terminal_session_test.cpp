@@ -222,6 +222,19 @@ TEST_P(HangupTest, EndsWithTheHangupsStatus) {
   EXPECT_EQ(WTERMSIG(status), SIGHUP);
 }
 
+TEST_P(HangupTest, EndsWithTheHangupsStatusWhenSighupIsIgnored) {
+  const bool pausing = GetParam();
+  ASSERT_TRUE(start(Seat::session_leader, [=] {
+    signal(SIGHUP, SIG_IGN);  // as nohup leaves it
+    return run_small_program(pausing);
+  }));
+  close(pty.master);
+  pty.master = -1;
+  const int status = testing::child_wait(child);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+}
+
 INSTANTIATE_TEST_SUITE_P(Waits, HangupTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "InAPause" : "WaitingForAKey";

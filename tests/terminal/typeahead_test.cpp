@@ -87,8 +87,8 @@ TEST_F(TypeAheadTest, APasteIntoTheInputRowRingsOnceAndTheBreakKeyStillActs) {
   std::thread typist([&] { testing::pty_type(pty, std::string(64 * 1024, 'a') + "\x03"); });
   std::string shown;
   std::thread screen([&] {
-    // Reads what the program writes; once it asks for a key after the
-    // break, hangs up, which ends that wait too.
+    // Reads what the program writes; once the break shows its prompt,
+    // hangs up, which ends the program as a hang-up from there.
     const std::string prompt = "\xE4\xBD\x95\xE3\x81\x8B";  // 何か
     char buffer[4096];
     for (;;) {
@@ -100,15 +100,16 @@ TEST_F(TypeAheadTest, APasteIntoTheInputRowRingsOnceAndTheBreakKeyStillActs) {
     close(pty.master);
     pty.master = -1;
   });
-  bool broke = false;
+  bool ended = false;
   try {
     console_read_line(console, "");
-  } catch (const ProgramEnded& end) {
-    broke = end.reason == EndReason::break_key;
+  } catch (const ProgramEnded&) {
+    ended = true;
   }
   screen.join();
   typist.join();
-  EXPECT_TRUE(broke);
+  EXPECT_TRUE(ended);
+  EXPECT_NE(shown.find("\xE4\xBD\x95\xE3\x81\x8B"), std::string::npos) << "the break did not act";
   // One burst, one bell; a second only where the machine is so busy that
   // the paste stops for half a second.
   EXPECT_LE(occurrences(shown, "\a"), 2);

@@ -241,7 +241,7 @@ void TerminalPlatform::let_signals_in(std::chrono::nanoseconds wait) {
 void TerminalPlatform::enqueue(const KeyEvents& events) {
   const KeyEvent break_key{false, control_key(keys::break_key)};
   for (const KeyEvent& e : events) {
-    if (e == suspend_key && session_.job_control) {
+    if (e == suspend_key && session_job_control(session_)) {
       suspend_typed_ = true;
     } else if (e == break_key) {
       break_typed_ = true;

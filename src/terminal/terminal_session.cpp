@@ -90,11 +90,6 @@ bool save_modes(TerminalSession& s, std::string& error) {
 }
 
 bool arm_signals(TerminalSession& s, std::string&) {
-  // A shell with job control gives each job a process group of its own and
-  // hands it the terminal; in the session leader's group nobody could
-  // bring us back (and the kernel drops the stop of an orphaned group).
-  const pid_t group = getpgrp();
-  s.job_control = !signal_ignored(SIGTSTP) && group != getsid(0) && tcgetpgrp(s.in_fd) == group;
   const pid_t self = getpid();
   s.hangup_signalled = !signal_ignored(SIGHUP) && getsid(0) == self && tcgetsid(s.in_fd) == self;
   signals_install(s);
@@ -221,6 +216,14 @@ std::string size_advice_line(int columns, int rows) {
   std::string line;
   for (const std::string& part : size_advice(columns, rows)) line += (line.empty() ? "" : " ") + part;
   return line;
+}
+
+// A shell with job control gives each job a process group of its own and
+// hands it the terminal; in the session leader's group nobody could bring
+// us back (and the kernel drops the stop of an orphaned group).
+bool session_job_control(const TerminalSession& session) {
+  const pid_t group = getpgrp();
+  return !signal_ignored(SIGTSTP) && group != getsid(0) && tcgetpgrp(session.in_fd) == group;
 }
 
 bool session_open(TerminalSession& session, std::string& error) { return apply_from(session, 0, error); }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <clocale>
 #include <string>
 
 namespace rtconf {
@@ -37,10 +36,7 @@ std::optional<Codeset> codeset_from_name(std::string_view langinfo_codeset) {
   return std::nullopt;
 }
 
-std::string locale_codeset_name() {
-  std::setlocale(LC_CTYPE, "");
-  return nl_langinfo(CODESET);
-}
+std::string locale_codeset_name() { return nl_langinfo(CODESET); }
 
 const char* iconv_name(Codeset codeset) {
   switch (codeset) {

@@ -16,8 +16,9 @@ enum class Codeset : std::uint8_t { utf8, cp932, euc_jp };
 // 8-bit terminal would read our bytes 0x80..0x9F as C1 controls.
 std::optional<Codeset> codeset_from_name(std::string_view langinfo_codeset);
 
-// Sets the character type of the locale from the environment and returns
-// its codeset as nl_langinfo names it. The program reads it once, at the start.
+// The codeset of the locale the program runs in, as nl_langinfo names it.
+// The locale is set from the environment once, at the start (with the
+// messages), and its codeset read once after that.
 std::string locale_codeset_name();
 
 // The iconv name of the codeset. CP932 rather than SHIFT_JIS, which turns

@@ -13,9 +13,9 @@ namespace {
 
 // Characters code page 932 has no code of its own for, and the code an input
 // method means by each: it shows as the character of the table's own entry
-// for that code (U+301C as U+FF5E), so only typed text takes them. The same
-// as glibc's CP932 converter, which the tests check against.
-constexpr cp932_detail::Mapping typed_aliases[] = {
+// for that code (U+301C as U+FF5E), so only text from outside takes them.
+// The same as glibc's CP932 converter, which the tests check against.
+constexpr cp932_detail::Mapping lenient_aliases[] = {
     {0x00A2, 0x8191},  // CENT SIGN as the full-width one
     {0x00A3, 0x8192},  // POUND SIGN as the full-width one
     {0x00A5, 0x005C},  // YEN SIGN as the byte 0x5C
@@ -45,20 +45,20 @@ bool cp932_append(char32_t u, std::string& out) {
   return true;
 }
 
-bool cp932_append_typed(char32_t u, std::string& out) {
+bool cp932_append_lenient(char32_t u, std::string& out) {
   if (cp932_append(u, out)) return true;
-  const auto* alias = std::find_if(std::begin(typed_aliases), std::end(typed_aliases),
+  const auto* alias = std::find_if(std::begin(lenient_aliases), std::end(lenient_aliases),
                                    [u](const cp932_detail::Mapping& m) { return m.unicode == u; });
-  if (alias == std::end(typed_aliases)) return false;
+  if (alias == std::end(lenient_aliases)) return false;
   append_code(alias->sjis, out);
   return true;
 }
 
-std::optional<std::string> cp932_from_typed_utf8(std::string_view utf8) {
+std::optional<std::string> cp932_from_utf8(std::string_view utf8) {
   std::string out;
   for (std::size_t pos = 0; pos < utf8.size();) {
     const std::optional<char32_t> u = utf8_next(utf8, pos);
-    if (!u || !cp932_append_typed(*u, out)) return std::nullopt;
+    if (!u || !cp932_append_lenient(*u, out)) return std::nullopt;
   }
   return out;
 }

@@ -17,13 +17,14 @@ namespace rtconf {
 bool cp932_append(char32_t u, std::string& out);
 
 // As cp932_append, and also the few characters that code page 932 shows as
-// another one but an input method may send for it (U+301C WAVE DASH for the
-// full-width tilde, U+2212 MINUS SIGN for the full-width hyphen-minus, ...):
-// text typed at the keyboard.
-bool cp932_append_typed(char32_t u, std::string& out);
+// another one but an input method or a translator may write for it (U+301C
+// WAVE DASH for the full-width tilde, U+2212 MINUS SIGN for the full-width
+// hyphen-minus, ...): text from outside the program, typed keys and
+// messages, as glibc's converter takes it.
+bool cp932_append_lenient(char32_t u, std::string& out);
 
-// UTF-8 text typed at the keyboard in code page 932; nothing when it is not
-// well-formed UTF-8 or a character has no code page 932 form.
-std::optional<std::string> cp932_from_typed_utf8(std::string_view utf8);
+// UTF-8 text from outside the program in code page 932, leniently; nothing
+// when it is not well-formed UTF-8 or a character has no code page 932 form.
+std::optional<std::string> cp932_from_utf8(std::string_view utf8);
 
 }  // namespace rtconf

@@ -12,6 +12,7 @@
 
 #include "encoding/codec.h"
 #include "encoding/codeset.h"
+#include "encoding/cp932_encode.h"
 #include "encoding/escaped.h"
 
 namespace rtconf {
@@ -77,7 +78,8 @@ std::string in_locale_encoding(std::string_view utf8) {
   const std::optional<Codeset> codeset = codeset_from_name(name);
   if (!codeset || is_ascii_locale(name)) return ascii_only(utf8);
   if (*codeset == Codeset::utf8) return std::string(utf8);
-  const std::optional<std::string> converted = Codec(iconv_name(*codeset), "UTF-8").convert(utf8);
+  const std::optional<std::string> converted =
+      *codeset == Codeset::cp932 ? cp932_from_utf8(utf8) : Codec(iconv_name(*codeset), "UTF-8").convert(utf8);
   return converted ? *converted : ascii_only(utf8);
 }
 

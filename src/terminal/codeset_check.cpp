@@ -35,11 +35,12 @@ std::optional<std::string> codeset_refusal(std::string_view langinfo_codeset, Co
                         "Shift_JIS or EUC-JP locale, such as C.UTF-8, ja_JP.UTF-8, ja_JP.SJIS or "
                         "ja_JP.eucJP"),
                      shown(langinfo_codeset).c_str());
-  // Glyph widths come from UTF-8 whatever the terminal speaks; a code page
-  // 932 terminal needs nothing more.
+  // Glyph widths come from UTF-8 whatever the terminal speaks. A code page
+  // 932 terminal needs nothing more, nor does a UTF-8 one: its keys come in
+  // through the program's own table.
   const char* terminal = iconv_name(*codeset);
   if (!converts("UTF-8", "CP932")) return conversion_refusal(terminal);
-  if (*codeset == Codeset::cp932) return std::nullopt;
+  if (*codeset != Codeset::euc_jp) return std::nullopt;
   if (!converts(terminal, "CP932") || !converts("CP932", terminal)) return conversion_refusal(terminal);
   return std::nullopt;
 }

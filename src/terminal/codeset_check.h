@@ -17,7 +17,8 @@ bool iconv_converts(const char* to, const char* from);
 // for standard error, or nothing when it can: a codeset that is neither
 // UTF-8, ASCII (C and POSIX, taken as UTF-8) nor a Japanese one, where our
 // output would be read as other characters or as C1 controls; or an iconv
-// that cannot convert code page 932 to and from it, where every Japanese
+// that cannot convert code page 932 to UTF-8 (the glyphs and their widths),
+// or to and from EUC-JP for an EUC-JP terminal, where every Japanese
 // character would be lost.
 std::optional<std::string> codeset_refusal(std::string_view langinfo_codeset,
                                            ConversionProbe converts = iconv_converts);

@@ -112,8 +112,8 @@ std::optional<Key> key_from_sjis(std::string_view sjis) {
 }
 
 KeyEvent finish_multibyte(KeyDecoder& d) {
-  std::optional<std::string> converted = d.codeset == Codeset::utf8 ? cp932_from_typed_utf8(pending_text(d))
-                                                                    : converter(d).convert(pending_text(d));
+  std::optional<std::string> converted =
+      d.codeset == Codeset::utf8 ? cp932_from_utf8(pending_text(d)) : converter(d).convert(pending_text(d));
   if (!converted) return refusal();
   std::optional<Key> key = key_from_sjis(d.codeset == Codeset::cp932 ? pending_text(d) : *converted);
   return key ? key_event(*key) : refusal();

@@ -167,7 +167,8 @@ TEST(ShippedStore, HoldsEveryIdOnceInOrderThenTheForumAndTheEndRecord) {
     ASSERT_EQ(bytes[pos + 2], ' ') << id;
     pos = bytes.find('\0', pos + 3) + 1;
   }
-  const std::string forum = "\xFE\xFF " + std::string("ＰＫ”Ｚ”ＲＴ"_sj) + '\0';
+  constexpr std::string_view forum_name = "ＰＫ”Ｚ”ＲＴ"_sj;
+  const std::string forum = "\xFE\xFF " + std::string(forum_name) + '\0';
   EXPECT_EQ(bytes.substr(pos), forum + std::string("\xFF\xFF \0", 4));
 }
 

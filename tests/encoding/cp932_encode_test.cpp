@@ -20,11 +20,11 @@ std::string utf32le(char32_t u) {
   return bytes;
 }
 
-// Typed text once went through glibc's converter: the table and its aliases
+// Text from outside once went through glibc's converter: the table and its aliases
 // must give every code point the same bytes, or the same refusal. glibc
 // drops the tag characters (U+E0000..U+E007F) without a trace, which is no
 // character either.
-TEST(Cp932Encode, TypedTextConvertsEveryCodePointAsGlibcDoes) {
+TEST(Cp932Encode, LenientConversionTakesEveryCodePointAsGlibcDoes) {
   const Codec glibc("CP932", "UTF-32LE");
   ASSERT_TRUE(glibc.valid());
   int differences = 0;
@@ -33,7 +33,7 @@ TEST(Cp932Encode, TypedTextConvertsEveryCodePointAsGlibcDoes) {
     std::optional<std::string> expected = glibc.convert(utf32le(u));
     if (expected && expected->empty()) expected.reset();
     std::string ours;
-    const bool converted = cp932_append_typed(u, ours);
+    const bool converted = cp932_append_lenient(u, ours);
     if (converted != expected.has_value() || (converted && ours != *expected)) {
       if (++differences <= 5) ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(u);
     }
@@ -53,17 +53,17 @@ TEST(Cp932Encode, FixedTextTakesOnlyCharactersThatReadBackTheSame) {
   }
   EXPECT_GT(taken, 7000);
   std::string sjis;
-  EXPECT_FALSE(cp932_append(U'\u301C', sjis));  // typed, it is the full-width tilde
-  EXPECT_TRUE(cp932_append_typed(U'\u301C', sjis));
+  EXPECT_FALSE(cp932_append(U'\u301C', sjis));  // from outside, it is the full-width tilde
+  EXPECT_TRUE(cp932_append_lenient(U'\u301C', sjis));
   EXPECT_EQ(sjis, "\x81\x60");
 }
 
-TEST(Cp932Encode, TypedUtf8IsWholeOrNothing) {
-  EXPECT_EQ(cp932_from_typed_utf8("a\xE4\xBC\x9A\xEF\xBD\xB1"), "a\x89\xEF\xB1");  // a, 会, half-width ｱ
-  EXPECT_EQ(cp932_from_typed_utf8(""), "");
-  EXPECT_FALSE(cp932_from_typed_utf8("\xE4\xBC"));            // cut short
-  EXPECT_FALSE(cp932_from_typed_utf8("\xC0\xAF"));            // overlong
-  EXPECT_FALSE(cp932_from_typed_utf8("ok\xF0\x9F\x98\x80"));  // no code page 932 form
+TEST(Cp932Encode, Utf8IsConvertedWholeOrNotAtAll) {
+  EXPECT_EQ(cp932_from_utf8("a\xE4\xBC\x9A\xEF\xBD\xB1"), "a\x89\xEF\xB1");  // a, 会, half-width ｱ
+  EXPECT_EQ(cp932_from_utf8(""), "");
+  EXPECT_FALSE(cp932_from_utf8("\xE4\xBC"));            // cut short
+  EXPECT_FALSE(cp932_from_utf8("\xC0\xAF"));            // overlong
+  EXPECT_FALSE(cp932_from_utf8("ok\xF0\x9F\x98\x80"));  // no code page 932 form
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "commands/leaving.h"
 #include "encoding/sjis_literal.h"
 #include "support/conference_fixture.h"
 
@@ -150,15 +149,6 @@ TEST_F(Ceremonies, ClosingWithTheFixedThreeHasThreeShouts) {
   EXPECT_EQ(lines[2].substr(0, 7), "(1,h2)C");
   EXPECT_EQ(lines[3].substr(0, 8), "(1,h10)C");
   EXPECT_NE(lines[4].find("ＥＮＤ"_sj), std::string::npos);
-}
-
-TEST_F(Ceremonies, LeavePathSaysGoodbyeToTheUserAndEnds) {
-  c.random = Random{77};
-  Mirror m{c.random};
-  const int f = m.pick(5);
-  EXPECT_EQ(end_of(leave_path), EndReason::normal);
-  EXPECT_EQ(take_lines(), (Lines{"(1,me)F" + std::to_string(f) + testing::str("＞ＡＬＬ"_sj),
-                                 host_says("またねぇ☆(代表挨拶中です)＞me"_sj), end_notice}));
 }
 
 TEST_F(Ceremonies, BreakBeforeTheFirstChatLineClosesWithoutAStart) {

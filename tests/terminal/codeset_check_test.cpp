@@ -39,8 +39,9 @@ TEST(CodesetCheck, RefusesAnIconvWithoutCodePage932) {
     ASSERT_TRUE(refusal) << name;
     EXPECT_NE(refusal->find("CP932"), std::string::npos) << *refusal;
   }
-  EXPECT_TRUE(codeset_refusal("UTF-8", cp932_only_to_utf8));  // typed keys could not come back
+  EXPECT_TRUE(codeset_refusal("EUC-JP", cp932_only_to_utf8));  // neither shown nor typed keys could pass
   EXPECT_FALSE(codeset_refusal("SHIFT_JIS", cp932_only_to_utf8));
+  EXPECT_FALSE(codeset_refusal("UTF-8", cp932_only_to_utf8));  // typed keys take the program's own table
 }
 
 }  // namespace

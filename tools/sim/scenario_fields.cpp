@@ -135,7 +135,7 @@ std::string sjis_for_typing(std::string_view utf8, std::string& sjis) {
     std::snprintf(where, sizeof where, "text is not valid UTF-8 (byte %zu of the text)", bad + 1);
     return where;
   }
-  if (auto converted = cp932_from_typed_utf8(utf8)) {
+  if (auto converted = cp932_from_utf8(utf8)) {
     sjis = *converted;
     return {};
   }
@@ -143,7 +143,7 @@ std::string sjis_for_typing(std::string_view utf8, std::string& sjis) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     const Utf8Char ch = utf8_decode_at(utf8, pos);
     const std::string_view character = utf8.substr(pos, ch.length);
-    if (std::string ignored; !cp932_append_typed(ch.code_point, ignored)) {
+    if (std::string ignored; !cp932_append_lenient(ch.code_point, ignored)) {
       char code[32];
       std::snprintf(code, sizeof code, " (U+%04X)", static_cast<unsigned>(ch.code_point));
       return "character " + quoted(character) + code +

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#include "commands/leaving.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "encoding/sjis_literal.h"
+#include "support/conference_fixture.h"
+
+namespace rtconf {
+namespace {
+
+using testing::ConferenceFixture;
+using testing::Mirror;
+
+using Lines = std::vector<std::string>;
+
+struct Leaving : ::testing::Test, ConferenceFixture {
+  EndReason end_of(void (*sequence)(Conference&)) {
+    try {
+      sequence(c);
+    } catch (const ProgramEnded& end) {
+      return end.reason;
+    }
+    return EndReason::input_ended;
+  }
+};
+
+TEST_F(Leaving, LeavePathSaysGoodbyeToTheUserAndEnds) {
+  c.random = Random{77};
+  Mirror m{c.random};
+  const int f = m.pick(5);
+  EXPECT_EQ(end_of(leave_path), EndReason::normal);
+  EXPECT_EQ(take_lines(), (Lines{"(1,me)F" + std::to_string(f) + testing::str("＞ＡＬＬ"_sj),
+                                 "(1,h1)" + testing::str("またねぇ☆(代表挨拶中です)＞me"_sj),
+                                 testing::str("－リアルタイム会議終了－"_sj)}));
+}
+
+}  // namespace
+}  // namespace rtconf

@@ -150,15 +150,11 @@ bool TerminalPlatform::wait_clock_tick() {
   }
 }
 
-// Beeps that come together ring once: the bell goes out with the next
-// output, or before the program next waits, and a refusal that comes within
-// bell_burst_gap of the last one belongs to its burst (the rest of a long
-// paste, a refused sequence and the key the line input then refuses).
+// Beeps that come together (refused keys of one paste, a refused sequence
+// and the key the line input then refuses) ring once: the bell goes out
+// with the next output, or before the program next waits.
 void TerminalPlatform::beep() {
-  const Clock::time_point now = now_();
-  const bool same_burst = last_refusal_ && now - *last_refusal_ < bell_burst_gap;
-  last_refusal_ = now;
-  if (!settings_.quiet && !same_burst) bell_owed_ = true;
+  if (!settings_.quiet) bell_owed_ = true;
 }
 
 void TerminalPlatform::ring_owed_bell() {

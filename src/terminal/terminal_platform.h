@@ -28,9 +28,6 @@ constexpr auto pause_unit = std::chrono::microseconds(180);
 // How long a lone ESC waits for the rest of an escape sequence.
 constexpr auto escape_timeout = std::chrono::milliseconds(100);
 
-// Refusals less than this apart are one burst, and ring one bell.
-constexpr auto bell_burst_gap = std::chrono::milliseconds(500);
-
 // Keys held typed ahead, as a keyboard buffer holds them: a few lines' worth.
 // Past it keys are dropped with one beep, so a huge paste costs neither
 // memory nor time.
@@ -92,19 +89,18 @@ class TerminalPlatform final : public Platform {
   LogFile log_;
   KeyDecoder decoder_;
   Renderer renderer_;
-  std::deque<KeyEvent> typeahead_;  // keys read but not yet asked for, at most typeahead_limit
-  bool break_typed_ = false;        // the break key came: it acts before the keys typed ahead
-  bool overflowing_ = false;        // keys were dropped since the queue last ran empty
-  bool bell_owed_ = false;          // a beep to send with the next output or before the next wait
-  std::optional<Clock::time_point> last_refusal_;  // the last beep asked for, rung or not
-  Clock::time_point last_input_{};                 // when the last bytes came, to time out a lone ESC
-  bool input_ended_ = false;                       // standard input closed: nothing more will come
-  bool suspend_typed_ = false;                     // Ctrl+Z came: stop as SIGTSTP would
-  bool too_small_ = false;                         // the terminal shrank below 80 x 24: the screen waits
-  bool output_lost_ = false;                       // the terminal is gone: stop writing
-  bool sending_ = false;                           // inside send: a repaint waits until it is done
-  bool redraw_owed_ = false;                       // a repaint came while sending: drawn right after
-  const Console* console_ = nullptr;               // the model last shown, for repaints
+  std::deque<KeyEvent> typeahead_;    // keys read but not yet asked for, at most typeahead_limit
+  bool break_typed_ = false;          // the break key came: it acts before the keys typed ahead
+  bool overflowing_ = false;          // keys were dropped since the queue last ran empty
+  bool bell_owed_ = false;            // a beep to send with the next output or before the next wait
+  Clock::time_point last_input_{};    // when the last bytes came, to time out a lone ESC
+  bool input_ended_ = false;          // standard input closed: nothing more will come
+  bool suspend_typed_ = false;        // Ctrl+Z came: stop as SIGTSTP would
+  bool too_small_ = false;            // the terminal shrank below 80 x 24: the screen waits
+  bool output_lost_ = false;          // the terminal is gone: stop writing
+  bool sending_ = false;              // inside send: a repaint waits until it is done
+  bool redraw_owed_ = false;          // a repaint came while sending: drawn right after
+  const Console* console_ = nullptr;  // the model last shown, for repaints
 };
 
 }  // namespace rtconf

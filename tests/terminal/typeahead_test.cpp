@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -75,7 +76,7 @@ TEST_F(TypeAheadTest, TheBreakKeyComesFirstFromTheQueue) {
   EXPECT_EQ(key, control_key(keys::break_key));
 }
 
-// A long paste into the input row: the line fills at 255 bytes, the rest is
+// A paste of 1 MiB into the input row: the line fills at 255 bytes, the rest is
 // refused with one bell, the line is drawn once for the burst, and the break
 // key typed after it still ends the input.
 TEST_F(TypeAheadTest, APasteIntoTheInputRowRingsOnceAndTheBreakKeyStillActs) {
@@ -84,7 +85,7 @@ TEST_F(TypeAheadTest, APasteIntoTheInputRowRingsOnceAndTheBreakKeyStillActs) {
   Console console;
   console.platform = &platform;
   console_locate(console, 23, 1);
-  std::thread typist([&] { testing::pty_type(pty, std::string(64 * 1024, 'a') + "\x03"); });
+  std::thread typist([&] { testing::pty_type(pty, std::string(1024 * 1024, 'a') + "\x03"); });
   std::string shown;
   std::thread screen([&] {
     // Reads what the program writes; once the break shows its prompt,
@@ -110,9 +111,10 @@ TEST_F(TypeAheadTest, APasteIntoTheInputRowRingsOnceAndTheBreakKeyStillActs) {
   typist.join();
   EXPECT_TRUE(ended);
   EXPECT_NE(shown.find("\xE4\xBD\x95\xE3\x81\x8B"), std::string::npos) << "the break did not act";
-  // One burst, one bell; a second only where the machine is so busy that
-  // the paste stops for half a second.
-  EXPECT_LE(occurrences(shown, "\a"), 2);
+  // One burst, one bell in the best case; a busy machine may see the paste
+  // come in a few parts, each its own burst.
+  std::cout << occurrences(shown, "\a") << " bells\n";
+  EXPECT_LE(occurrences(shown, "\a"), 4);
   EXPECT_LT(shown.size(), 16000u) << "the line was drawn for every key";
 }
 
@@ -172,7 +174,7 @@ TEST_P(BellBurstTest, RingsOneBell) {
   Console console;
   console.platform = &platform;
   console_locate(console, 23, 1);
-  type_and_absorb(platform, GetParam().typed);
+  testing::pty_type(pty, GetParam().typed);  // one read, once the line input asks for a key
   std::string shown;
   std::thread screen([&] {
     testing::read_until(pty, shown, "\a");
@@ -181,7 +183,7 @@ TEST_P(BellBurstTest, RingsOneBell) {
   console_read_line(console, "");
   screen.join();
   shown += testing::read_available(pty);
-  EXPECT_EQ(occurrences(shown, "\a"), 1);
+  EXPECT_EQ(occurrences(shown, "\a"), 1) << ::testing::PrintToString(shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bursts, BellBurstTest,

@@ -66,16 +66,18 @@ fuzz-long:
 	tools/fuzz-long.sh $(SECONDS)
 
 # The folders that were there before are noted, so that uninstall removes
-# only those the install made.
+# only those the install made; the record of the install is kept in the
+# prefix itself (share/rtconf/install), one for each prefix.
 install: $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS) --target rtconf
 	find '$(DESTDIR)$(PREFIX)' -type d 2>/dev/null | sort > $(RELEASE)/install_dirs_before.txt || true
 	DESTDIR=$(DESTDIR) cmake --install $(RELEASE)
+	tools/keep-install-record.sh $(RELEASE) '$(DESTDIR)' '$(PREFIX)'
 
-# Removes what the last `make install` put, as its manifest lists it, and the
-# folders it made that are left empty.
+# Removes the install in $(DESTDIR)$(PREFIX), as its record there lists it,
+# and the folders it made that are left empty. Needs no build folder.
 uninstall:
-	tools/uninstall.sh $(RELEASE)/install_manifest.txt '$(DESTDIR)' '$(PREFIX)' $(RELEASE)/install_dirs_before.txt
+	tools/uninstall.sh '$(DESTDIR)' '$(PREFIX)'
 
 # The Debian package, checked by lintian when it is there.
 deb: $(DEB)/build.ninja

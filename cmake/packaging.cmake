@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The Debian package (make deb): the program in /usr/games, the manuals
-# compressed, the copyright in the machine-readable form, a changelog, and
+# (rtconf(6) and the pack format, rtconf-phrases(5), each in English and
+# Japanese) compressed, the message catalogue, the bash completion, the copyright in the machine-readable form, a changelog, and
 # the libraries it needs found by dpkg-shlibdeps.
 set(RTCONF_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/rtconf)
 set(RTCONF_GZ_DIR ${CMAKE_BINARY_DIR}/compressed)
@@ -17,12 +18,17 @@ endfunction()
 
 rtconf_gzip(${CMAKE_SOURCE_DIR}/doc/rtconf.6 ${RTCONF_GZ_DIR}/rtconf.6.gz)
 rtconf_gzip(${CMAKE_SOURCE_DIR}/doc/ja/rtconf.6 ${RTCONF_GZ_DIR}/ja/rtconf.6.gz)
+rtconf_gzip(${CMAKE_SOURCE_DIR}/doc/rtconf-phrases.5 ${RTCONF_GZ_DIR}/rtconf-phrases.5.gz)
+rtconf_gzip(${CMAKE_SOURCE_DIR}/doc/ja/rtconf-phrases.5 ${RTCONF_GZ_DIR}/ja/rtconf-phrases.5.gz)
 rtconf_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog ${RTCONF_GZ_DIR}/changelog.gz)
 add_custom_target(rtconf_compressed_docs ALL
-  DEPENDS ${RTCONF_GZ_DIR}/rtconf.6.gz ${RTCONF_GZ_DIR}/ja/rtconf.6.gz ${RTCONF_GZ_DIR}/changelog.gz)
+  DEPENDS ${RTCONF_GZ_DIR}/rtconf.6.gz ${RTCONF_GZ_DIR}/ja/rtconf.6.gz ${RTCONF_GZ_DIR}/rtconf-phrases.5.gz
+          ${RTCONF_GZ_DIR}/ja/rtconf-phrases.5.gz ${RTCONF_GZ_DIR}/changelog.gz)
 
 install(FILES ${RTCONF_GZ_DIR}/rtconf.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${RTCONF_GZ_DIR}/ja/rtconf.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man6)
+install(FILES ${RTCONF_GZ_DIR}/rtconf-phrases.5.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
+install(FILES ${RTCONF_GZ_DIR}/ja/rtconf-phrases.5.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man5)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${RTCONF_GZ_DIR}/changelog.gz DESTINATION ${RTCONF_DOC_DIR})
 
 set(CPACK_GENERATOR DEB)

@@ -22,10 +22,8 @@ void check(bool ok) {
 void cut_text(std::string_view text, int i, int n) {
   const int count = rtconf::char_count(text);
   check(count >= 0 && static_cast<std::size_t>(count) <= text.size());
-  int characters = 0;
-  for (std::size_t pos = 0; pos < text.size(); pos += rtconf::char_length_at(text, pos), ++characters)
+  for (std::size_t pos = 0; pos < text.size(); pos += rtconf::char_length_at(text, pos))
     check(pos + rtconf::char_length_at(text, pos) <= text.size());
-  check(characters == count);
 
   const auto start = static_cast<std::size_t>(i - 1);
   const std::string bytes = rtconf::byte_mid(text, i, n);

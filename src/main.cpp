@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // rtconf: a staged real-time chat conference in a terminal of 80 x 24 or more.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "cli/catalogue_place.h"
 #include "cli/options.h"
 #include "cli/pack_answers.h"
+#include "cli/replay.h"
 #include "encoding/codeset.h"
 #include "flow/run_conference.h"
 #include "messages/catalogue.h"
@@ -28,7 +30,9 @@ int main(int argc, char** argv) {
   if (!rtconf::open_requested_log(options, log_fd, stderr)) return 2;
   rtconf::ConferenceChoices chosen;
   chosen.minutes = static_cast<float>(options.minutes);
-  if (options.seed) chosen.seed = *options.seed;
+  // A seed is always chosen here, so that the log can name it.
+  const std::uint32_t seed = options.seed ? *options.seed : rtconf::seed_from_clock();
+  chosen.seed = seed;
   std::string pack_store;  // outlives the conference
   if (options.phrases) {
     if (!rtconf::load_requested_phrases(*options.phrases, pack_store, stderr)) return 2;
@@ -36,5 +40,6 @@ int main(int argc, char** argv) {
   }
   return rtconf::run_terminal_session(
       [&chosen](rtconf::Platform& platform) { return rtconf::run_conference_on(platform, chosen); },
-      rtconf::TerminalSettings{options.speed, options.quiet, log_fd, codeset_name});
+      rtconf::TerminalSettings{options.speed, options.quiet, log_fd, codeset_name,
+                               "rtconf " + rtconf::replay_options(options, seed)});
 }

@@ -1,23 +1,37 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Removes the files an install manifest lists, if they lie under PREFIX, and
-# then every folder under PREFIX (PREFIX too) that this left empty and that
-# was not there before the install (DIRS_BEFORE lists those). The manifest
-# names the files without DESTDIR, where a staged install put them.
-# Usage: tools/uninstall.sh MANIFEST DESTDIR PREFIX DIRS_BEFORE
+# Removes the install under DESTDIR+PREFIX as its own record lists it:
+# `make install` keeps, in PREFIX/share/rtconf/install, the manifest of the
+# files it put there and the folders that were there before the first
+# install. Every listed file under PREFIX goes, the record too, and then
+# every folder under PREFIX (PREFIX too) that this left empty and that was
+# not there before. The manifest names the files without DESTDIR.
+# Usage: tools/uninstall.sh DESTDIR PREFIX
 set -eu
-manifest=$1
-destdir=${2%/}
-prefix=${3%/}
-dirs_before=$4
-[ -f "$dirs_before" ] || dirs_before=/dev/null
+destdir=${1%/}
+prefix=${2%/}
+top=$destdir$prefix
+record=$top/share/rtconf/install
+manifest=$record/manifest.txt
+dirs_before=$record/dirs_before.txt
 if [ ! -f "$manifest" ]; then
-  echo "uninstall: $manifest not found: nothing was installed from this build" >&2
+  echo "uninstall: no record of an install in $top ($manifest is missing)," >&2
+  echo "uninstall: so nothing was removed. To see what may be left of rtconf there:" >&2
+  echo "uninstall:   find '$top' -path '*rtconf*'" >&2
+  echo "uninstall: and what an install puts there: make install PREFIX='$prefix' DESTDIR=/tmp/look" >&2
   exit 1
 fi
-top=$destdir$prefix
-# The manifest has no line end after its last line.
+# The record goes last, with the rest of the list.
+list=$(mktemp)
+trap 'rm -f "$list"' EXIT
+cat "$manifest" >"$list"
+printf '\n%s\n%s\n' "$prefix/share/rtconf/install/manifest.txt" "$prefix/share/rtconf/install/dirs_before.txt" >>"$list"
+[ -f "$dirs_before" ] || dirs_before=/dev/null
+before=$(mktemp)
+cp "$dirs_before" "$before"
+trap 'rm -f "$list" "$before"' EXIT
 while IFS= read -r file || [ -n "$file" ]; do
+  [ -n "$file" ] || continue
   case $file in
     "$prefix"/*) ;;
     *) echo "uninstall: $file is not under $prefix; left alone" >&2; continue ;;
@@ -26,8 +40,9 @@ while IFS= read -r file || [ -n "$file" ]; do
   dir=$(dirname -- "$destdir$file")
   # Up to the prefix, while empty (rmdir refuses a folder that is not) and
   # made by the install.
-  while [ "${dir#"$top"}" != "$dir" ] && ! grep -qxF -- "$dir" "$dirs_before" && rmdir -- "$dir" 2>/dev/null; do
+  while [ "${dir#"$top"}" != "$dir" ] && ! grep -qxF -- "$dir" "$before" && rmdir -- "$dir" 2>/dev/null; do
     [ "$dir" = "$top" ] && break
     dir=$(dirname -- "$dir")
   done
-done < "$manifest"
+done <"$list"
+echo "uninstall: removed the install in $top"

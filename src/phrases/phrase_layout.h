@@ -2,8 +2,9 @@
 #pragma once
 // The layout of every phrase store, built in or loaded: which lists lie in
 // which records and how many items each record holds. The phrase source
-// compiler checks a source against it, and the tests check the compiled store
-// against it.
+// compiler checks a source against it, the tests check the compiled store
+// against it, and the conference loads its lists by the names it gives
+// (loaded_lists in conference/phrase_lists.h).
 
 #include <array>
 #include <span>

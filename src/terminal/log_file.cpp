@@ -53,9 +53,11 @@ void log_start(LogFile& log, int fd) { log_writer_start(log.writer, fd); }
 
 std::string log_finish(LogFile& log) { return log_writer_finish(log.writer); }
 
-void log_write_header(LogFile& log, const ClockReading& now) {
+void log_write_header(LogFile& log, const ClockReading& now, std::string_view replay_command) {
   // The date and time are ASCII in Shift-JIS and UTF-8 alike.
-  log_writer_put(log.writer, "rtconf " + date_text(now) + " " + time_text(now) + "\n");
+  std::string header = "rtconf " + date_text(now) + " " + time_text(now) + "\n";
+  if (!replay_command.empty()) header += std::string(replay_command) + "\n";
+  log_writer_put(log.writer, header);
 }
 
 void log_write_line(LogFile& log, std::string_view sjis_line) {

@@ -31,8 +31,9 @@ int log_open(const char* path);
 // as "?", so the file never carries a control sequence.
 std::string log_line_text(const Codec& to_utf8, std::string_view sjis_line);
 
-// The first line of a conference: the date and time it began.
-void log_write_header(LogFile& log, const ClockReading& now);
+// The first lines of a conference: the date and time it began, then (when
+// not empty) the command line that plays it again.
+void log_write_header(LogFile& log, const ClockReading& now, std::string_view replay_command = {});
 void log_write_line(LogFile& log, std::string_view sjis_line);
 
 }  // namespace rtconf

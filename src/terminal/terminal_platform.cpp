@@ -63,7 +63,7 @@ TerminalPlatform::TerminalPlatform(TerminalSession& session, std::function<Clock
 
 void TerminalPlatform::start() {
   render_forget(renderer_);
-  log_write_header(log_, read_clock());
+  log_write_header(log_, read_clock(), settings_.replay_command);
 }
 
 bool TerminalPlatform::read_key(Key& key) {

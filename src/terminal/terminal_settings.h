@@ -14,6 +14,9 @@ struct TerminalSettings {
   // As nl_langinfo(CODESET) names it once the locale is set (read once, at
   // the start); "" is taken as UTF-8.
   std::string locale_codeset;
+  // The command line that plays the same conference again, for the log's
+  // header (printable ASCII).
+  std::string replay_command;
 };
 
 }  // namespace rtconf

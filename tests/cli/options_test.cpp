@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/replay.h"
 #include "cli/shown_argument.h"
 
 namespace rtconf {
@@ -147,6 +148,26 @@ TEST(ShownArgument, ControlBytesBackslashesAndBrokenUtf8AreEscaped) {
       {"\xc0\xaf", "'\\xc0\\xaf'"},                  // an overlong slash
   };
   for (const auto& [argument, shown] : cases) EXPECT_EQ(shown_argument(argument), shown) << shown;
+}
+
+TEST(Replay, TheOptionsThatChangeWhatIsSaidAsShellWords) {
+  struct Case {
+    std::optional<std::string> phrases;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {std::nullopt, "--seed=42 --minutes=5"},
+      {"sorakujira", "--seed=42 --minutes=5 --phrases=sorakujira"},
+      {"my packs/it's.txt", "--seed=42 --minutes=5 --phrases='my packs/it'\\''s.txt'"},
+      {"\x1b]0;x\a会", "--seed=42 --minutes=5 --phrases='\\x1b]0;x\\x07\\xe4\\xbc\\x9a'"},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    options.minutes = 5;
+    options.speed = 4;  // the pace changes no draw
+    options.phrases = c.phrases;
+    EXPECT_EQ(replay_options(options, 42), c.shown);
+  }
 }
 
 }  // namespace

@@ -12,9 +12,6 @@ namespace rtconf {
 namespace {
 
 using testing::ConferenceFixture;
-using testing::Mirror;
-using testing::pick;
-using testing::random_with;
 
 using Lines = std::vector<std::string>;
 
@@ -29,40 +26,49 @@ std::string goodbye(std::string_view name) {
   return host_says("またねぇ☆(代表挨拶中です)＞"_sj) + std::string(name);
 }
 
-// The arrival lines of each kind of participant, with the draws they make,
-// followed on a copy of the random state.
+// The arrival lines of each kind of participant. Each state is known to give
+// the draws in its comment, worked out from the generator's rule (x := (x *
+// 16598013 + 12820163) mod 2^24): the greeting's draw of five, the lines'
+// own draws, the printer's (one per character and one per line end), and
+// the host's draw of five for the welcome (1: the cheerful one).
 TEST_F(Arrivals, JoiningGreetsEverybodyAndIsWelcomed) {
-  for (int x : {5, 21, 27, 29}) {
-    for (std::uint32_t seed : {3u, 40000u, 123456u}) {
-      ConferenceFixture f;
-      f.c.random = Random{seed};
-      Mirror m{f.c.random};
-      Lines expected;
-      auto post = [&](const std::string& line) {
-        expected.push_back(line);
-        m.posted(line);
-      };
-      const int g = m.pick(5);
-      const std::string self = "(1,h" + std::to_string(x) + ")";
-      if (x == 5) post(self + "H" + std::to_string(g) + testing::str("＞ＡＬＬ"_sj));
-      if (x == 21) post(self + testing::str("｢妖怪がね､怪しいＲＴを求めているの｣こんばんは＞ＡＬＬ"_sj));
-      if (x == 29) post(self + "W" + std::to_string(m.pick(3)) + testing::str("でもどうぞ＞ＡＬＬ"_sj));
-      if (x == 27) {
-        post("(1,N" + std::to_string(m.pick(4)) + ")" + testing::str("こんばんは＞ＡＬＬ"_sj));
-        post(self + testing::str("な－んて名前にしてみたりして....."_sj));
-      }
-      post(welcome("h" + std::to_string(x), m.pick(5) == 1));
-      join_participant(f.c, x);
-      EXPECT_EQ(f.take_lines(), expected) << x << " " << seed;
-      EXPECT_TRUE(is_present(f.c.roster, x));
-    }
+  struct Joining {
+    int x;
+    Random state;
+    Lines lines;
+  };
+  const Joining cases[] = {
+      // Greeting 3, the printer's 13 for "(1,h5)H3＞ＡＬＬ", welcome 1.
+      {5, Random{18}, {testing::str("(1,h5)H3＞ＡＬＬ"_sj), welcome("h5", true)}},
+      // Any greeting, the printer's 36 for the goblin's fixed line, welcome 2.
+      {21,
+       Random{0},
+       {testing::str("(1,h21)｢妖怪がね､怪しいＲＴを求めているの｣こんばんは＞ＡＬＬ"_sj),
+        welcome("h21", false)}},
+      // Any greeting, song 2 of 3, the printer's 19, welcome 1.
+      {29, Random{1}, {testing::str("(1,h29)W2でもどうぞ＞ＡＬＬ"_sj), welcome("h29", true)}},
+      // Any greeting, staff name 3 of 4, the printer's 16 and 27, welcome 4.
+      {27,
+       Random{25},
+       {testing::str("(1,N3)こんばんは＞ＡＬＬ"_sj),
+        testing::str("(1,h27)な－んて名前にしてみたりして....."_sj), welcome("h27", false)}},
+  };
+  for (const Joining& k : cases) {
+    ConferenceFixture f;
+    f.c.random = k.state;
+    join_participant(f.c, k.x);
+    EXPECT_EQ(f.take_lines(), k.lines) << k.x;
+    EXPECT_TRUE(is_present(f.c.roster, k.x));
   }
 }
 
 TEST_F(Arrivals, HostWelcomeIsCheerfulOneTimeInFive) {
+  // Known states of the generator (x := (x * 16598013 + 12820163) mod 2^24)
+  // whose first draw of five is 1, 2, ... 5, worked out from that rule.
+  const Random state_drawing[] = {{}, Random{53}, Random{35}, Random{16}, Random{0}, Random{72}};
   for (int chance : {1, 2, 3, 4, 5}) {
     ConferenceFixture f;
-    f.c.random = random_with({pick(5, chance)});
+    f.c.random = state_drawing[chance];
     host_welcome(f.c, "guest");
     EXPECT_EQ(f.take_lines(), Lines{welcome("guest", chance == 1)});
   }
@@ -82,12 +88,12 @@ TEST_F(Arrivals, LeavingSaysFarewellAndTheHostSaysGoodbye) {
   for (const Case& k : cases) {
     ConferenceFixture f;
     f.set_room({1, 2, 10, k.x});
+    // From 2718 the draws are 4 of five (the farewell), then 2 of three
+    // (participant 29's gadget), worked out from the generator's rule.
     f.c.random = Random{2718};
-    Mirror m{f.c.random};
-    const int fw = m.pick(5);
     std::string body = k.farewell;
-    if (body == "F") body = "F" + std::to_string(fw) + testing::str("＞ＡＬＬ"_sj);
-    if (body == "D") body = "D" + std::to_string(m.pick(3)) + testing::str("にきをつけてね(ｫｨｫｨ)＞ＡＬＬ"_sj);
+    if (body == "F") body = testing::str("F4＞ＡＬＬ"_sj);
+    if (body == "D") body = testing::str("D2にきをつけてね(ｫｨｫｨ)＞ＡＬＬ"_sj);
     const std::string name = "h" + std::to_string(k.x);
     leave_participant(f.c, k.x);
     EXPECT_EQ(f.take_lines(), (Lines{"(1," + name + ")" + body, goodbye(name)})) << k.x;
@@ -118,6 +124,28 @@ TEST_F(Arrivals, RandomAttemptsActOnlyOnSuitableParticipants) {
     std::vector<int> room;
     bool changes;
   };
+  // Known states whose first draw of forty is the participant, and the state
+  // one draw later, worked out from the generator's rule.
+  struct Drawing {
+    Random state;
+    std::uint32_t after;
+  };
+  const auto drawing = [](int participant) {
+    switch (participant) {
+      case 1:
+        return Drawing{Random{70}, 275953};
+      case 2:
+        return Drawing{Random{67}, 813562};
+      case 5:
+        return Drawing{Random{60}, 2067983};
+      case 10:
+        return Drawing{Random{49}, 4039216};
+      case 40:
+        return Drawing{Random{72}, 16694763};
+    }
+    ADD_FAILURE() << "no known state drawing " << participant;
+    return Drawing{};
+  };
   const std::vector<Case> cases = {
       {true, 5, {1, 2, 10}, true},     {true, 5, {1, 2, 5, 10}, false}, {true, 1, {1, 2, 10}, false},
       {false, 5, {1, 2, 5, 10}, true}, {false, 5, {1, 2, 10}, false},   {false, 1, {1, 2, 10}, false},
@@ -126,9 +154,8 @@ TEST_F(Arrivals, RandomAttemptsActOnlyOnSuitableParticipants) {
     ConferenceFixture f;
     f.c.roster.present.fill(0);
     for (int i : k.room) f.c.roster.present[i] = 1;
-    f.c.random = random_with({pick(40, k.drawn)});
-    Random after_draw = f.c.random;
-    random_next(after_draw);
+    const Drawing draw = drawing(k.drawn);
+    f.c.random = draw.state;
     const auto before = f.c.roster.present;
     if (k.arrival) {
       try_random_arrival(f.c);
@@ -138,7 +165,7 @@ TEST_F(Arrivals, RandomAttemptsActOnlyOnSuitableParticipants) {
     EXPECT_EQ(f.c.roster.present != before, k.changes) << k.arrival << " " << k.drawn;
     if (!k.changes) {
       EXPECT_TRUE(f.log.empty());
-      EXPECT_EQ(f.c.random.x, after_draw.x) << "one draw, never a second";
+      EXPECT_EQ(f.c.random.x, draw.after) << "one draw, never a second";
     }
   }
 }

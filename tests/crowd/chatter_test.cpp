@@ -12,47 +12,36 @@
 namespace rtconf {
 namespace {
 
-using testing::any_draw;
-using testing::chance_hit;
-using testing::chance_miss;
 using testing::ConferenceFixture;
-using testing::Draw;
 using testing::draws_between;
-using testing::Mirror;
-using testing::pause_draws;
-using testing::pick;
-using testing::random_with;
 
 using Lines = std::vector<std::string>;
 
 struct Turn : ::testing::Test, ConferenceFixture {
   Turn() { c.announce_below = -100; }  // no countdown unless a test asks for it
-  // Runs one turn; returns its lines and the draws it made besides the printer's.
-  Lines run(int& own_draws) {
-    const Random before = c.random;
+  // Runs one turn; returns its lines.
+  Lines run() {
     chatter_turn(c);
-    Lines lines = take_lines();
-    own_draws = draws_between(before, c.random) - pause_draws(lines);
-    return lines;
+    return take_lines();
   }
 };
 
+// Known states of the generator (x := (x * 16598013 + 12820163) mod 2^24,
+// r = x / 2^24, a whole number 1..n = whole_part(r * n) + 1), worked out from
+// that rule: `start` gives the draws that `draws` says, and `end` is the state
+// after exactly the turn's own draws and the printer's (one per character
+// and one per line end of `lines`). "Absent" is a participant from 11 to 40,
+// never in these rooms.
 struct DrawCase {
   const char* what;
   std::vector<int> room;
-  std::vector<Draw> draws;
-  int own_draws;
+  const char* draws;
+  Random start;
+  std::uint32_t end;
   Lines lines;
 };
 
 class TurnDraws : public ::testing::TestWithParam<DrawCase> {};
-
-Random state_for(const std::vector<Draw>& draws) {
-  // random_with takes an initializer list; at most eight draws are needed here.
-  std::vector<Draw> d = draws;
-  d.resize(8, any_draw());
-  return random_with({d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]});
-}
 
 // Each step draws what it says, in order, and stops drawing at the first test
 // that fails.
@@ -62,106 +51,102 @@ TEST_P(TurnDraws, EachStepDrawsOnlyWhatItReaches) {
   f.c.announce_below = -100;
   f.c.roster.present.fill(0);
   for (int i : d.room) f.c.roster.present[i] = 1;
-  f.c.random = state_for(d.draws);
-  const Random before = f.c.random;
+  f.c.random = d.start;
   chatter_turn(f.c);
-  const Lines lines = f.take_lines();
-  EXPECT_EQ(lines, d.lines);
-  EXPECT_EQ(draws_between(before, f.c.random) - pause_draws(lines), d.own_draws);
+  EXPECT_EQ(f.take_lines(), d.lines);
+  EXPECT_EQ(f.c.random.x, d.end) << "other draws than " << d.draws;
 }
-
-// Participants 11 to 40 are never in these rooms.
-const Draw absent = testing::pick_between(40, 11, 40);
-// A drawn absent: the pair fails whoever B is.
-const Draw ab_fail = absent;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TurnDraws,
     ::testing::Values(
         DrawCase{"nothing tried",
                  {1},
-                 {ab_fail, any_draw(), chance_miss(3), chance_miss(3), absent, chance_miss(2)},
-                 6,
+                 "A absent, any B, no shout, no grumble, X absent, no skit: 6",
+                 Random{2},
+                 9358096,
                  {}},
         DrawCase{"same A and B",
                  {1, 5},
-                 {pick(40, 5), pick(40, 5), chance_miss(3), chance_miss(3), absent, chance_miss(2)},
-                 6,
+                 "A 5, B 5, no shout, no grumble, X absent, no skit: 6",
+                 Random{12606},
+                 16129772,
                  {}},
         DrawCase{"B absent",
                  {1, 5},
-                 {pick(40, 5), absent, chance_miss(3), chance_miss(3), absent, chance_miss(2)},
-                 6,
+                 "A 5, B absent, no shout, no grumble, X absent, no skit: 6",
+                 Random{341},
+                 11286635,
                  {}},
-        DrawCase{
-            "shout pair fails",
-            {1},
-            {ab_fail, any_draw(), chance_hit(3), ab_fail, any_draw(), chance_miss(3), absent, chance_miss(2)},
-            8,
-            {}},
+        DrawCase{"shout pair fails",
+                 {1},
+                 "A absent, any B, the shout's chance, A absent, any B, no grumble, X absent, no skit: 8",
+                 Random{0},
+                 10337992,
+                 {}},
         DrawCase{"grumbler absent",
                  {1},
-                 {ab_fail, any_draw(), chance_miss(3), chance_hit(3), absent, absent, chance_miss(2)},
-                 7,
+                 "A absent, any B, no shout, the grumble's chance, X absent, X absent, no skit: 7",
+                 Random{16},
+                 10604025,
                  {}},
-        // After the grumble the printer draws, so later steps are not steered;
-        // the room alone makes them fail.
-        DrawCase{"grumble",
-                 {1},
-                 {ab_fail, any_draw(), chance_miss(3), chance_hit(3), pick(40, 1), pick(5, 4)},
-                 8,
-                 {"(1,h1)G4"}},
+        // After the grumble the printer draws 9 times, so later steps are not
+        // steered; the room alone makes them fail, after X and the skit's chance.
+        DrawCase{
+            "grumble",
+            {1},
+            "A absent, any B, no shout, the grumble's chance, X 1, grumble 4 of 5: 8 and the printer's 9",
+            Random{956},
+            3637983,
+            {"(1,h1)G4"}},
         DrawCase{"moderator absent: no remark",
                  {1, 2, 5},
-                 {ab_fail, any_draw(), chance_miss(3), chance_miss(3), pick(40, 5), chance_miss(2)},
-                 6,
+                 "A absent, any B, no shout, no grumble, X 5, no skit: 6",
+                 Random{378},
+                 9517512,
                  {}},
         DrawCase{"teller absent: no skit, no draw",
                  {1, 10},
-                 {ab_fail, any_draw(), chance_miss(3), chance_miss(3), absent, chance_hit(2)},
-                 6,
+                 "A absent, any B, no shout, no grumble, X absent, the skit's chance: 6",
+                 Random{11},
+                 2579633,
                  {}},
         DrawCase{"skit to the teller itself",
                  {1, 2},
-                 {ab_fail, any_draw(), chance_miss(3), chance_miss(3), absent, chance_hit(2), pick(40, 2)},
-                 7,
+                 "A absent, any B, no shout, no grumble, X absent, the skit's chance, X 2: 7",
+                 Random{227},
+                 718696,
                  {}},
         DrawCase{"skit to an absentee",
                  {1, 2},
-                 {ab_fail, any_draw(), chance_miss(3), chance_miss(3), absent, chance_hit(2), absent},
-                 7,
+                 "A absent, any B, no shout, no grumble, X absent, the skit's chance, X absent: 7",
+                 Random{11},
+                 14257328,
                  {}}),
     [](const ::testing::TestParamInfo<DrawCase>& info) { return testing::words_name(info.param.what); });
 
 TEST_F(Turn, QuestionGoesFromAToBAndTheReplyBack) {
   set_room({1, 2, 5, 7, 10});
-  c.random = random_with({pick(40, 5), pick(40, 7)});
-  Mirror m{c.random};
-  m.skip(2);
-  const std::string question = "(1,h5)Q" + std::to_string(m.pick(13)) + testing::str("＞h7"_sj);
-  m.posted(question);
-  const std::string reply = "(1,h7)R" + std::to_string(m.pick(16)) + testing::str("＞h5"_sj);
-  int own = 0;
-  const Lines lines = run(own);
+  // A 5, B 7, question 3 of 13, the printer's 12 draws for "(1,h5)Q3＞h7"
+  // (eleven characters and a line end), reply 7 of 16.
+  c.random = Random{190112};
+  const Lines lines = run();
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[0], question);
-  EXPECT_EQ(lines[1], reply);
+  EXPECT_EQ(lines[0], "(1,h5)Q3＞h7"_sj);
+  EXPECT_EQ(lines[1], "(1,h7)R7＞h5"_sj);
 }
 
 TEST_F(Turn, ShoutIsCaughtByItsSpeakerAndMurmuredAt) {
   set_room({1, 2, 5, 7, 10});
-  c.random = random_with({ab_fail, any_draw(), chance_hit(3), pick(40, 5), pick(40, 7), pick(14, 9)});
-  Mirror m{c.random};
-  m.skip(6);
-  m.posted("(1,h5)S9");
-  m.posted("(1,h5)(ﾟ_ﾟ;)ﾊｯ!"_sj);
-  const std::string murmur = "(1,h7)M" + std::to_string(m.pick(3)) + testing::str("＞h5"_sj);
-  int own = 0;
-  const Lines lines = run(own);
+  // A absent, any B, the shout's chance, A 5, B 7, shout 9 of 14, the
+  // printer's 9 draws for "(1,h5)S9" and 16 for "(1,h5)(ﾟ_ﾟ;)ﾊｯ!", murmur 2
+  // of 3.
+  c.random = Random{119478};
+  const Lines lines = run();
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0], "(1,h5)S9");
   EXPECT_EQ(lines[1], "(1,h5)(ﾟ_ﾟ;)ﾊｯ!"_sj);
-  EXPECT_EQ(lines[2], murmur);
+  EXPECT_EQ(lines[2], "(1,h7)M2＞h5"_sj);
 }
 
 // The moderator's call follows the offender's level, and the ninth call
@@ -177,8 +162,8 @@ TEST_F(Turn, PenaltyCallClimbsTheLadderAndWraps) {
     f.c.announce_below = -100;
     f.set_room({1, 2, 5, 10});
     f.c.roster.penalty_level[5] = s.level_before;
-    f.c.random =
-        random_with({ab_fail, any_draw(), chance_miss(3), chance_miss(3), pick(40, 5), pick(16, 11)});
+    // A absent, any B, no shout, no grumble, X 5, remark 11 of 16.
+    f.c.random = Random{388};
     chatter_turn(f.c);
     const Lines lines = f.take_lines();
     ASSERT_GE(lines.size(), 2u);
@@ -189,11 +174,16 @@ TEST_F(Turn, PenaltyCallClimbsTheLadderAndWraps) {
 }
 
 TEST_F(Turn, SkitReactionIsTheRetortButTheModeratorsOwnLine) {
-  for (int x : {1, 10}) {
+  // A absent, any B, no shout, no grumble, X absent, the skit's chance, X,
+  // skit 6 of 18.
+  struct Reacting {
+    int x;
+    Random state;
+  };
+  for (const auto [x, state] : {Reacting{1, Random{76}}, Reacting{10, Random{4429}}}) {
     ConferenceFixture f;
     f.c.announce_below = -100;
-    f.c.random = random_with({ab_fail, any_draw(), chance_miss(3), chance_miss(3), absent, chance_hit(2),
-                              pick(40, x), pick(18, 6)});
+    f.c.random = state;
     chatter_turn(f.c);
     const Lines lines = f.take_lines();
     ASSERT_GE(lines.size(), 2u);
@@ -218,10 +208,14 @@ TEST_F(Turn, EveryStepPostsInOrderWithTwentyDrawsOfItsOwn) {
   for (std::uint32_t seed = 1; seed < 20000; ++seed) {
     f.c.random = Random{seed};
     const Random before = f.c.random;
+    const long long pauses_before = f.platform.pauses;
     chatter_turn(f.c);
     const Lines lines = f.take_lines();
     if (lines.size() != 13) continue;
-    EXPECT_EQ(draws_between(before, f.c.random) - pause_draws(lines), 20);
+    // The printer draws once for each character it types, as it pauses
+    // after it, and once for each line end.
+    const long long printer_draws = f.platform.pauses - pauses_before + static_cast<long long>(lines.size());
+    EXPECT_EQ(draws_between(before, f.c.random) - printer_draws, 20);
     const std::vector<std::string_view> marks = {"Q", "R",       "S", caught, "M",   "G",   "X",
                                                  "P", complaint, "K", "RET",  twist, denial};
     std::size_t k = 0;
@@ -252,7 +246,7 @@ TEST_P(Countdown, ComputesTheMinutesLeftAndAnnouncesBelowTheThreshold) {
   const ClockCase& k = GetParam();
   ConferenceFixture f;
   f.set_room({1});
-  f.c.random = random_with({ab_fail, any_draw(), chance_miss(3), chance_miss(3), absent, chance_miss(2)});
+  f.c.random = Random{2};  // nothing posts: the state of the "nothing tried" turn above
   f.c.start_time = k.start;
   f.platform.clock.hundredths = k.now_seconds * 100;
   f.c.announce_below = k.below_before;

@@ -31,18 +31,22 @@ TEST_F(ConferenceE2e, AChatLineOpensTheConferenceAndTheTranscriptScrollsUnderThe
   pane.type_line("こんばんは");
   pane.type_line("今週の話、見た？");
   ASSERT_TRUE(pane.wait_for_text("(1,ゆうき)こんばんは"));
-  // Echoed as typed, then said in the room.
+  // Echoed as typed, then said in the room, right below the start notice
+  // (the crowd may have scrolled them already).
   const std::vector<std::string> opened = pane.screen();
-  EXPECT_EQ(row_of(opened, "こんばんは"), 15) << dump(opened);
-  EXPECT_EQ(row_of(opened, "(1,ゆうき)こんばんは"), 16) << dump(opened);
+  const int said = row_of(opened, "(1,ゆうき)こんばんは");
+  EXPECT_EQ(row_of(opened, "こんばんは"), said - 1) << dump(opened);
+  EXPECT_EQ(row_of(opened, std::string(start_notice)), said - 2) << dump(opened);
   ASSERT_TRUE(pane.wait_for_text("ＳＴＡＲＴ"));
 
   // The second line waited in the type-ahead and is drawn on the input row
   // when it is read; once it is said in the room the input row stays empty
-  // and the crowd types. Watch the first line climb three rows, checking
-  // the frame at each.
+  // and the crowd types. Watch the first line climb three rows from there,
+  // checking the frame at each.
   ASSERT_TRUE(pane.wait_for_text("(1,ゆうき)今週の話、見た？"));
-  for (int row = 15; row >= 13; --row) {
+  const int from = row_of(pane.screen(), "(1,ゆうき)こんばんは");
+  ASSERT_GT(from, 3) << "scrolled away before the crowd was watched";
+  for (int row = from - 1; row >= from - 3; --row) {
     ASSERT_TRUE(pane.wait_for(
         [&] {
           const int now = row_of(pane.screen(), "(1,ゆうき)こんばんは");

@@ -2,6 +2,7 @@
 // The options in a real terminal: a quick, quiet conference whose log holds
 // every line the screen showed, and a seed that repeats a conference.
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -61,6 +62,35 @@ TEST_F(OptionsE2e, ALogThatCannotBeWrittenIsReportedAfterTheConference) {
   EXPECT_TRUE(pane.wait_for_text("rtconf: the log could not be written to the end: No space left on device",
                                  quick_bound));
   EXPECT_EQ(pane.stty_before(), pane.stty_after());
+}
+
+// The log's header names the seed drawn from the clock; those options and
+// the same typed lines play the same conference again.
+TEST_F(OptionsE2e, TheLogNamesTheOptionsThatPlayTheConferenceAgain) {
+  const auto play = [](const std::string& options, const std::string& log_name) {
+    Launch launch = fast_launch();
+    launch.arguments += options + " --log " + log_name;
+    TmuxSession pane(launch);
+    EXPECT_TRUE(sign_on(pane, "ゆうき"));
+    pane.type_line("こんばんは");
+    EXPECT_TRUE(pane.wait_for_text("ＳＴＡＲＴ")) << dump(pane.screen());
+    pane.type_line("/E");
+    EXPECT_TRUE(pane.wait_for_exit()) << dump(pane.screen());
+    return read_whole(pane.directory() + "/" + log_name);
+  };
+  const std::string first = play("", "first.log");
+  std::smatch header;
+  ASSERT_TRUE(std::regex_search(first, header,
+                                std::regex("^rtconf [-0-9: ]+\n(rtconf (--seed=\\d+ --minutes=15))\n")))
+      << first;
+  const std::string second = play(" " + header[2].str(), "second.log");
+  // The same conference: only the clock's readings may differ.
+  const auto body = [](const std::string& log) {
+    return std::regex_replace(log.substr(log.find('\n') + 1),
+                              std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d"), "T");
+  };
+  EXPECT_EQ(body(second), body(first));
+  EXPECT_GT(std::count(first.begin(), first.end(), '\n'), 10) << first;
 }
 
 }  // namespace

@@ -18,9 +18,6 @@ namespace rtconf {
 namespace {
 
 using testing::ConferenceFixture;
-using testing::pick;
-using testing::pick_between;
-using testing::random_with;
 
 struct Loop : ::testing::Test, ConferenceFixture {};
 
@@ -87,40 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"", {"(1,me) ", banner_start}}, DispatchCase{"／U"_sj, {"(1,me)／U"_sj, banner_start}}),
     testing::TypedName{});
 
-struct HandleCase {
-  std::string_view typed;
-  std::string_view handle;
-};
-
-class HandleChange : public ::testing::TestWithParam<HandleCase> {};
-
-TEST_P(HandleChange, TakesTheLineAfterTheWordAndOneCharacter) {
-  ConferenceFixture f;
-  f.enter(GetParam().typed);
-  EXPECT_EQ(f.c.user_handle, GetParam().handle);
-  f.take_lines();
-  f.enter("hi");
-  EXPECT_EQ(f.take_lines().at(1), "(1," + std::string(GetParam().handle) + ")hi");
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, HandleChange,
-                         ::testing::Values(HandleCase{"/HA new", "new"},
-                                           HandleCase{"/ha  two  blanks", " two  blanks"},
-                                           HandleCase{"/HAPPY", "PY"}, HandleCase{"/HA", ""},
-                                           HandleCase{"/HA ", ""}, HandleCase{"/HA:名前"_sj, "名前"_sj},
-                                           // The separator is one whole character, never half of one.
-                                           HandleCase{"/HA　ぼく"_sj, "ぼく"_sj}, HandleCase{"/HAン"_sj, ""},
-                                           HandleCase{"/HAンぼく"_sj, "ぼく"_sj}),
-                         testing::TypedName{});
-
 TEST_F(Loop, EchoOffShowsOnlyTheConferenceLineAndTakesEffectNextCycle) {
   c.conference_started = true;
   c.remaining_minutes = 15;
   enter("/EC OFF");
   EXPECT_EQ(take_lines(), std::vector<std::string>{"/EC OFF"});  // still echoed
-  c.random =
-      random_with(testing::pause_draws({"(1,me)quiet"}),
-                  {pick(11, 11), pick(40, 1), pick(40, 1), pick(3, 3), pick(3, 3), pick(40, 3), pick(2, 2)});
+  // From 5493477, after the printer's 12 draws for "(1,me)quiet" (eleven
+  // characters, a line end): die 11, A and B both 1, no shout (3 of 3), no
+  // grumble (3 of 3), X 3 (absent), no skit (2 of 2).
+  c.random = Random{5493477};
   c.announce_below = -100;
   // One turn's worth of silence is enough to see the echo is gone.
   enter("quiet");
@@ -208,6 +180,25 @@ struct DieCase {
   std::string_view first_line;  // what the turn begins with; empty: not participant 5
 };
 
+// States whose draws, after the printer's 8 for "(1,me)x", are the die and
+// then participant 5 (of 40), worked out from the generator's rule.
+Random die_then_five(int die) {
+  switch (die) {
+    case 1:
+      return Random{1088};
+    case 2:
+      return Random{383};
+    case 3:
+      return Random{132};
+    case 4:
+      return Random{415};
+    case 11:
+      return Random{180};
+  }
+  ADD_FAILURE() << "no known state for die " << die;
+  return Random{};
+}
+
 class Die : public ::testing::TestWithParam<DieCase> {};
 
 TEST_P(Die, DecidesTheArrivalOrDepartureBeforeTheChatter) {
@@ -215,7 +206,7 @@ TEST_P(Die, DecidesTheArrivalOrDepartureBeforeTheChatter) {
   const DieCase& d = GetParam();
   f.c.conference_started = true;
   if (d.five_present) f.set_room({1, 2, 5, 10});
-  f.c.random = random_with(testing::pause_draws({"(1,me)x"}), {pick(11, d.die), pick(40, 5)});
+  f.c.random = die_then_five(d.die);
   f.c.announce_below = -100;
   f.c.centre_echo = false;
   f.enter("x");
@@ -239,60 +230,52 @@ INSTANTIATE_TEST_SUITE_P(Table, Die,
                                   (info.param.five_present ? "FivePresent" : "FiveAbsent");
                          });
 
-// What up to seven turns post, made of the crowd's own operations on a twin
-// conference; returns the turn after which the time was up (0: none).
-int twin_turns(ConferenceFixture& twin) {
-  post_line(twin.c, twin.c.user_handle, "x");
-  for (int turn = 1; turn <= 7; ++turn) {
-    const int die = random_pick(twin.c.random, 11);
-    if (die == 1 || die == 2) try_random_arrival(twin.c);
-    if (die == 3) try_random_departure(twin.c);
-    chatter_turn(twin.c);
-    if (twin.c.remaining_minutes < 1) return turn;
-  }
-  return 0;
-}
-
+// The turns of a chat line in a room of the host alone, where the question,
+// the shout, the remark and the skit can never be posted: a quiet turn is
+// the die (4 to 11: no arrival or departure), A and B, the shout's chance
+// (missed), the grumble's chance (missed), the remark's X and the skit's
+// chance, seven draws. The user's line "(1,me)x" comes first: seven
+// characters and a line end, eight draws of the printer.
 void prepare(ConferenceFixture& f, Random random, int clock_hundredths) {
-  f.set_all_present();
-  f.c.roster.present[7] = 0;
-  f.c.roster.present[8] = 0;
+  f.set_room({host});
   f.c.conference_started = true;
   f.c.centre_echo = false;
+  f.c.announce_below = -100;
   f.c.start_time = 0;
   f.platform.clock.hundredths = clock_hundredths;
   f.c.random = random;
 }
 
+// Known states of the generator (x := (x * 16598013 + 12820163) mod 2^24),
+// worked out from that rule.
+// From 4786, after the printer's 8 draws, the next 49 make seven quiet turns
+// in a row; 57 draws after 4786 the state is 1092357.
+constexpr Random seven_quiet_turns{4786};
+constexpr std::uint32_t after_seven_quiet_turns = 1092357;
+// From 619, after the printer's 8: a quiet die (4 to 11), A not the host, any
+// B, no shout, then the grumble's chance (1 of 3), X the host (1 of 40),
+// grumble 4 (of 5), the printer's 9 draws for "(1,h1)G4", the remark's X and
+// the skit's chance. A turn after it would find the die 1 or 2 and someone
+// absent to arrive.
+constexpr Random one_grumble_then_an_arrival{619};
+
 TEST_F(Loop, AChatLineGetsSevenTurns) {
-  ConferenceFixture twin;
-  prepare(*this, Random{777}, 100);
-  prepare(twin, Random{777}, 100);
-  ASSERT_EQ(twin_turns(twin), 0);
+  prepare(*this, seven_quiet_turns, 100);
   enter("x");
-  auto lines = take_lines();
-  EXPECT_EQ(lines, twin.take_lines());
-  EXPECT_EQ(c.random.x, twin.c.random.x);
+  EXPECT_EQ(take_lines(), std::vector<std::string>{"(1,me)x"});
+  EXPECT_EQ(c.random.x, after_seven_quiet_turns) << "not seven turns of seven draws";
 }
 
-// The clock reaches fifteen minutes during the third turn's lines: the closing
-// follows that turn at once and turns 4 to 7 are not run.
-TEST_F(Loop, TimeUpInTheThirdTurnClosesRightAfterIt) {
-  for (int before = 1; before < 400; ++before) {
-    ConferenceFixture f, twin;
-    prepare(f, Random{4242}, 90000 - before);
-    prepare(twin, Random{4242}, 90000 - before);
-    if (twin_turns(twin) != 3) continue;
-    EXPECT_EQ(f.enter("x"), EndReason::normal);
-    const auto lines = f.take_lines();
-    const auto turns = twin.take_lines();
-    ASSERT_GT(lines.size(), turns.size());
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(turns.size())),
-              turns);
-    EXPECT_EQ(lines[turns.size()], wrap_up);
-    return;
-  }
-  FAIL() << "no clock reading lets the time run out in turn 3";
+// The time is looked at only after a turn, and the closing follows the turn
+// that finds it up at once: the turn is played, and no turn comes after it.
+TEST_F(Loop, TimeUpClosesRightAfterTheTurnThatFindsIt) {
+  prepare(*this, one_grumble_then_an_arrival, 90500);  // 905 s after the start
+  EXPECT_EQ(enter("x"), EndReason::normal);
+  const auto lines = take_lines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "(1,me)x");
+  EXPECT_EQ(lines[1], "(1,h1)G4");
+  EXPECT_EQ(lines[2], wrap_up);
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ trap 'rm -rf "$expected" "$actual" "$unpacked"' EXIT
     ./usr/share/locale/ja/LC_MESSAGES/ ./usr/share/locale/ja/LC_MESSAGES/rtconf.mo \
     ./usr/share/doc/rtconf/changelog.gz ./usr/share/doc/rtconf/copyright ./usr/share/man/ ./usr/share/man/ja/ \
     ./usr/share/man/ja/man6/ ./usr/share/man/ja/man6/rtconf.6.gz ./usr/share/man/man6/ \
+    ./usr/share/man/man5/ ./usr/share/man/man5/rtconf-phrases.5.gz ./usr/share/man/ja/man5/ \
+    ./usr/share/man/ja/man5/rtconf-phrases.5.gz \
     ./usr/share/man/man6/rtconf.6.gz ./usr/share/rtconf/ ./usr/share/rtconf/phrases/ \
     ./usr/share/rtconf/phrases/default.txt
   for pack in "$source_dir"/data/packs/*.txt; do
@@ -64,7 +66,7 @@ if LC_ALL=C.UTF-8 locale -a 2>/dev/null | grep -qi '^ja_JP.utf-\{0,1\}8$'; then
     *) echo "no Japanese message from the package's catalogue: $usage"; exit 1 ;;
   esac
 fi
-for page in man6/rtconf.6.gz ja/man6/rtconf.6.gz; do
+for page in man6/rtconf.6.gz ja/man6/rtconf.6.gz man5/rtconf-phrases.5.gz ja/man5/rtconf-phrases.5.gz; do
   gzip -t "$unpacked/usr/share/man/$page" || { echo "$page is not gzip"; exit 1; }
 done
 head -n 1 "$unpacked/usr/share/doc/rtconf/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||

@@ -21,16 +21,40 @@ run_make() {
 
 prefix=$scratch/p
 run_make install PREFIX="$prefix" BINDIR=games
-for file in games/rtconf share/man/man6/rtconf.6 share/man/ja/man6/rtconf.6 share/rtconf/phrases/default.txt; do
+for file in games/rtconf share/man/man6/rtconf.6 share/man/ja/man6/rtconf.6 share/man/man5/rtconf-phrases.5 \
+  share/man/ja/man5/rtconf-phrases.5 share/rtconf/phrases/default.txt; do
   [ -f "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 [ "$("$prefix/games/rtconf" --version | head -n 1)" = "rtconf $version" ] || { echo "wrong --version"; exit 1; }
+[ -f "$prefix/share/bash-completion/completions/rtconf" ] || { echo "no bash completion"; exit 1; }
+[ -f "$prefix/share/locale/ja/LC_MESSAGES/rtconf.mo" ] || { echo "no message catalogue"; exit 1; }
+# The installed program finds its own catalogue.
+if locale -a 2>/dev/null | grep -qi '^ja_JP.utf-\{0,1\}8$'; then
+  LC_ALL=ja_JP.UTF-8 "$prefix/games/rtconf" -m 99 2>&1 | grep -q '会議の長さ' ||
+    { echo "the installed program has no Japanese messages"; exit 1; }
+fi
+
+# A second prefix installed after it, and the build folder gone: each
+# uninstall still removes its own install, and only that.
+other=$scratch/other
+run_make install PREFIX="$other"
+rm -rf "$build_dir"
 run_make uninstall PREFIX="$prefix" BINDIR=games
 if [ -e "$prefix" ]; then
   echo "left behind:"
   find "$prefix"
   exit 1
 fi
+[ -x "$other/bin/rtconf" ] || { echo "uninstalling one prefix touched the other"; exit 1; }
+run_make uninstall PREFIX="$other"
+[ ! -e "$other" ] || { echo "left behind in the second prefix:"; find "$other"; exit 1; }
+
+# Where nothing was installed, it says so and how to look, and fails.
+if make -C "$source_dir" uninstall PREFIX="$scratch/never" >"$scratch/never.log" 2>&1; then
+  echo "uninstall of a prefix never installed succeeded"; exit 1
+fi
+grep -q "no record of an install" "$scratch/never.log" || { cat "$scratch/never.log"; exit 1; }
+if grep -q "nothing was installed" "$scratch/never.log"; then cat "$scratch/never.log"; exit 1; fi
 
 # A folder that was there before stays, even when it is left empty.
 stage=$scratch/stage

@@ -130,16 +130,24 @@ TEST_F(TranscriptTest, PiecesBuildOneLineAndALoneLeadByteAtTheEndIsDropped) {
 
 // A character pauses for 1, 51, ... 351 units as a draw of eight says; a line
 // end waits for no clock tick (3 in 10), one (6 in 10) or two (1 in 10).
+// `state` is a known state of the generator whose first draw of eight and
+// second draw of ten are the two draws, and `after` the state two draws
+// later, worked out from its rule (x := (x * 16598013 + 12820163) mod 2^24).
 struct PauseCase {
   int character_draw;  // 1..8
   long long units;
   int line_end_draw;  // 1..10
   int ticks;
+  Random state;
+  std::uint32_t after;
 };
 
 constexpr PauseCase pause_cases[] = {
-    {1, 1, 1, 0},   {2, 51, 2, 1},  {3, 101, 3, 2}, {4, 151, 4, 1}, {5, 201, 5, 0},
-    {6, 251, 6, 1}, {7, 301, 7, 1}, {8, 351, 8, 1}, {1, 1, 9, 0},   {8, 351, 10, 1},
+    {1, 1, 1, 0, Random{61}, 1333407},    {2, 51, 2, 1, Random{54}, 3244128},
+    {3, 101, 3, 2, Random{39}, 4941785},  {4, 151, 4, 1, Random{126}, 5161704},
+    {5, 201, 5, 0, Random{111}, 6859361}, {6, 251, 6, 1, Random{96}, 8557018},
+    {7, 301, 7, 1, Random{89}, 10467739}, {8, 351, 8, 1, Random{74}, 12165396},
+    {1, 1, 9, 0, Random{67}, 14076117},   {8, 351, 10, 1, Random{76}, 16412966},
 };
 
 TEST_F(TranscriptTest, ACharacterAndALineEndEachDrawOnceAndPauseAsTheDrawSays) {
@@ -147,10 +155,9 @@ TEST_F(TranscriptTest, ACharacterAndALineEndEachDrawOnceAndPauseAsTheDrawSays) {
   for (const PauseCase& c : pause_cases) {
     const long long units_before = platform.pause_units;
     const long long ticks_before = platform.tick_waits;
-    random = testing::random_with({testing::pick(8, c.character_draw), testing::pick(10, c.line_end_draw)});
-    const Random start = random;
+    random = c.state;
     post("会"_sj);  // a two-byte character is one character
-    EXPECT_EQ(testing::draws_between(start, random, 10), 2);
+    EXPECT_EQ(random.x, c.after) << "two draws, one for the character and one for the line end";
     EXPECT_EQ(platform.pause_units - units_before, c.units) << "draw " << c.character_draw << " of 8";
     EXPECT_EQ(platform.tick_waits - ticks_before, c.ticks) << "draw " << c.line_end_draw << " of 10";
   }

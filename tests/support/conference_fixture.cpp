@@ -108,34 +108,4 @@ int draws_between(Random before, const Random& after, int limit) {
   return -1;
 }
 
-int pause_draws(const std::vector<std::string>& lines) {
-  int n = 0;
-  for (const std::string& line : lines) n += char_count(line) + 1;
-  return n;
-}
-
-Random random_with(std::initializer_list<Draw> wanted) { return random_with(0, wanted); }
-
-Random random_with(int skip, std::initializer_list<Draw> wanted) {
-  for (std::uint32_t x = 0; x < (1u << 24); ++x) {
-    Random r{x};
-    for (int k = 0; k < skip; ++k) random_next(r);
-    bool ok = true;
-    for (const Draw& d : wanted) {
-      const float value = random_next(r);
-      if (d.n == 0) continue;
-      const int v = whole_part(value * static_cast<float>(d.n)) + 1;
-      if (v < d.lo || v > d.hi) {
-        ok = false;
-        break;
-      }
-    }
-    if (ok) return Random{x};
-  }
-  ADD_FAILURE() << "no random state gives the wanted draws";
-  return Random{};
-}
-
-void Mirror::posted(std::string_view line) { skip(char_count(line) + 1); }
-
 }  // namespace rtconf::testing

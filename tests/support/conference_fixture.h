@@ -55,37 +55,5 @@ std::vector<std::string> split_lines(std::string_view log);
 // The number of random_next calls that lead from `before` to `after`, or -1
 // when more than `limit` would be needed.
 int draws_between(Random before, const Random& after, int limit = 1'000'000);
-// The printer's pause draws for these posted lines: one per character and one
-// per line end.
-int pause_draws(const std::vector<std::string>& lines);
-
-// A wanted draw: whole_part(r * n) + 1 lies in lo..hi. n = 0 accepts any draw.
-struct Draw {
-  int n;
-  int lo;
-  int hi;
-};
-inline Draw pick(int n, int value) { return {n, value, value}; }
-inline Draw pick_between(int n, int lo, int hi) { return {n, lo, hi}; }
-inline Draw chance_hit(int n) { return {n, 1, 1}; }   // a chance of 1 in n that comes out
-inline Draw chance_miss(int n) { return {n, 2, n}; }  // ... and one that does not
-inline Draw any_draw() { return {0, 0, 0}; }
-
-// The first random state (searching all 2^24) whose next draws are `wanted`;
-// the test fails when there is none.
-Random random_with(std::initializer_list<Draw> wanted);
-// The same after `skip` draws of any value (the printer's, for instance).
-Random random_with(int skip, std::initializer_list<Draw> wanted);
-
-// Follows the draws of the program on a copy of its random state.
-struct Mirror {
-  Random random;
-  int pick(int n) { return random_pick(random, n); }
-  void skip(int k) {
-    for (int i = 0; i < k; ++i) random_next(random);
-  }
-  // The printer's draws for one posted line.
-  void posted(std::string_view line);
-};
 
 }  // namespace rtconf::testing

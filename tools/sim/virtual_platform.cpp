@@ -35,6 +35,7 @@ bool VirtualPlatform::read_key(Key& key) {
 
 bool VirtualPlatform::pause(int units) {
   pause_units += units;
+  ++pauses;
   return false;
 }
 

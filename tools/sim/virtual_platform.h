@@ -24,6 +24,7 @@ class VirtualPlatform final : public Platform {
   ClockReading clock;
   int beeps = 0;
   long long pause_units = 0;
+  long long pauses = 0;  // calls of pause(): the printer makes one for each character
   long long tick_waits = 0;
   long long presents = 0;
   // When set, the finished transcript lines are kept there, as a log keeps them.

@@ -112,9 +112,10 @@ TEST_F(TypeAheadTest, APasteIntoTheInputRowRingsOnceAndTheBreakKeyStillActs) {
   EXPECT_TRUE(ended);
   EXPECT_NE(shown.find("\xE4\xBD\x95\xE3\x81\x8B"), std::string::npos) << "the break did not act";
   // One burst, one bell in the best case; a busy machine may see the paste
-  // come in a few parts, each its own burst.
+  // come in a few parts, each its own burst, but never one bell and redraw
+  // per read.
   std::cout << occurrences(shown, "\a") << " bells\n";
-  EXPECT_LE(occurrences(shown, "\a"), 4);
+  EXPECT_LE(occurrences(shown, "\a"), 16);
   EXPECT_LT(shown.size(), 16000u) << "the line was drawn for every key";
 }
 

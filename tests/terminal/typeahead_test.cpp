@@ -53,8 +53,7 @@ TEST_F(TypeAheadTest, KeysPastTheBoundAreDroppedWithOneBell) {
   Key key;
   while (platform.key_waiting() && platform.read_key(key)) ++keys;
   EXPECT_EQ(keys, typeahead_limit);
-  Console console;
-  platform.present(console);  // an owed bell goes out with the next output
+  platform.pause(1);  // an owed bell goes out before the program next waits
   EXPECT_EQ(occurrences(testing::read_available(pty), "\a"), 1);
 }
 

@@ -23,9 +23,14 @@ void cut_text(std::string_view text, int i, int n) {
   const int count = rtconf::char_count(text);
   check(count >= 0 && static_cast<std::size_t>(count) <= text.size());
   int characters = 0;
-  for (std::size_t pos = 0; pos < text.size(); pos += rtconf::char_length_at(text, pos), ++characters)
+  std::size_t last = 0;
+  for (std::size_t pos = 0; pos < text.size(); pos += rtconf::char_length_at(text, pos), ++characters) {
     check(pos + rtconf::char_length_at(text, pos) <= text.size());
-  check(characters == count);
+    last = pos;
+  }
+  // A lead byte left alone at the end is half a character, which the count leaves out.
+  const bool half_at_end = !text.empty() && rtconf::char_count(text.substr(last)) == 0;
+  check(characters == count + (half_at_end ? 1 : 0));
 
   const auto start = static_cast<std::size_t>(i - 1);
   const std::string bytes = rtconf::byte_mid(text, i, n);

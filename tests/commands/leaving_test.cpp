@@ -12,7 +12,6 @@ namespace rtconf {
 namespace {
 
 using testing::ConferenceFixture;
-using testing::Mirror;
 
 using Lines = std::vector<std::string>;
 
@@ -28,11 +27,9 @@ struct Leaving : ::testing::Test, ConferenceFixture {
 };
 
 TEST_F(Leaving, LeavePathSaysGoodbyeToTheUserAndEnds) {
-  c.random = Random{77};
-  Mirror m{c.random};
-  const int f = m.pick(5);
+  c.random = Random{77};  // its first draw of five is 5 (x := (x * 16598013 + 12820163) mod 2^24)
   EXPECT_EQ(end_of(leave_path), EndReason::normal);
-  EXPECT_EQ(take_lines(), (Lines{"(1,me)F" + std::to_string(f) + testing::str("＞ＡＬＬ"_sj),
+  EXPECT_EQ(take_lines(), (Lines{testing::str("(1,me)F5＞ＡＬＬ"_sj),
                                  "(1,h1)" + testing::str("またねぇ☆(代表挨拶中です)＞me"_sj),
                                  testing::str("－リアルタイム会議終了－"_sj)}));
 }

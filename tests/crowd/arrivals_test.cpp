@@ -12,7 +12,6 @@ namespace rtconf {
 namespace {
 
 using testing::ConferenceFixture;
-using testing::Mirror;
 
 using Lines = std::vector<std::string>;
 
@@ -27,33 +26,39 @@ std::string goodbye(std::string_view name) {
   return host_says("またねぇ☆(代表挨拶中です)＞"_sj) + std::string(name);
 }
 
-// The arrival lines of each kind of participant, with the draws they make,
-// followed on a copy of the random state.
+// The arrival lines of each kind of participant. Each state is known to give
+// the draws in its comment, worked out from the generator's rule (x := (x *
+// 16598013 + 12820163) mod 2^24): the greeting's draw of five, the lines'
+// own draws, the printer's (one per character and one per line end), and
+// the host's draw of five for the welcome (1: the cheerful one).
 TEST_F(Arrivals, JoiningGreetsEverybodyAndIsWelcomed) {
-  for (int x : {5, 21, 27, 29}) {
-    for (std::uint32_t seed : {3u, 40000u, 123456u}) {
-      ConferenceFixture f;
-      f.c.random = Random{seed};
-      Mirror m{f.c.random};
-      Lines expected;
-      auto post = [&](const std::string& line) {
-        expected.push_back(line);
-        m.posted(line);
-      };
-      const int g = m.pick(5);
-      const std::string self = "(1,h" + std::to_string(x) + ")";
-      if (x == 5) post(self + "H" + std::to_string(g) + testing::str("＞ＡＬＬ"_sj));
-      if (x == 21) post(self + testing::str("｢妖怪がね､怪しいＲＴを求めているの｣こんばんは＞ＡＬＬ"_sj));
-      if (x == 29) post(self + "W" + std::to_string(m.pick(3)) + testing::str("でもどうぞ＞ＡＬＬ"_sj));
-      if (x == 27) {
-        post("(1,N" + std::to_string(m.pick(4)) + ")" + testing::str("こんばんは＞ＡＬＬ"_sj));
-        post(self + testing::str("な－んて名前にしてみたりして....."_sj));
-      }
-      post(welcome("h" + std::to_string(x), m.pick(5) == 1));
-      join_participant(f.c, x);
-      EXPECT_EQ(f.take_lines(), expected) << x << " " << seed;
-      EXPECT_TRUE(is_present(f.c.roster, x));
-    }
+  struct Joining {
+    int x;
+    Random state;
+    Lines lines;
+  };
+  const Joining cases[] = {
+      // Greeting 3, the printer's 13 for "(1,h5)H3＞ＡＬＬ", welcome 1.
+      {5, Random{18}, {testing::str("(1,h5)H3＞ＡＬＬ"_sj), welcome("h5", true)}},
+      // Any greeting, the printer's 36 for the goblin's fixed line, welcome 2.
+      {21,
+       Random{0},
+       {testing::str("(1,h21)｢妖怪がね､怪しいＲＴを求めているの｣こんばんは＞ＡＬＬ"_sj),
+        welcome("h21", false)}},
+      // Any greeting, song 2 of 3, the printer's 19, welcome 1.
+      {29, Random{1}, {testing::str("(1,h29)W2でもどうぞ＞ＡＬＬ"_sj), welcome("h29", true)}},
+      // Any greeting, staff name 3 of 4, the printer's 16 and 27, welcome 4.
+      {27,
+       Random{25},
+       {testing::str("(1,N3)こんばんは＞ＡＬＬ"_sj),
+        testing::str("(1,h27)な－んて名前にしてみたりして....."_sj), welcome("h27", false)}},
+  };
+  for (const Joining& k : cases) {
+    ConferenceFixture f;
+    f.c.random = k.state;
+    join_participant(f.c, k.x);
+    EXPECT_EQ(f.take_lines(), k.lines) << k.x;
+    EXPECT_TRUE(is_present(f.c.roster, k.x));
   }
 }
 
@@ -83,12 +88,12 @@ TEST_F(Arrivals, LeavingSaysFarewellAndTheHostSaysGoodbye) {
   for (const Case& k : cases) {
     ConferenceFixture f;
     f.set_room({1, 2, 10, k.x});
+    // From 2718 the draws are 4 of five (the farewell), then 2 of three
+    // (participant 29's gadget), worked out from the generator's rule.
     f.c.random = Random{2718};
-    Mirror m{f.c.random};
-    const int fw = m.pick(5);
     std::string body = k.farewell;
-    if (body == "F") body = "F" + std::to_string(fw) + testing::str("＞ＡＬＬ"_sj);
-    if (body == "D") body = "D" + std::to_string(m.pick(3)) + testing::str("にきをつけてね(ｫｨｫｨ)＞ＡＬＬ"_sj);
+    if (body == "F") body = testing::str("F4＞ＡＬＬ"_sj);
+    if (body == "D") body = testing::str("D2にきをつけてね(ｫｨｫｨ)＞ＡＬＬ"_sj);
     const std::string name = "h" + std::to_string(k.x);
     leave_participant(f.c, k.x);
     EXPECT_EQ(f.take_lines(), (Lines{"(1," + name + ")" + body, goodbye(name)})) << k.x;

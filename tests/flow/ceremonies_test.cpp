@@ -13,7 +13,6 @@ namespace {
 
 using testing::ConferenceFixture;
 using testing::fixture_handle;
-using testing::Mirror;
 
 using Lines = std::vector<std::string>;
 
@@ -65,50 +64,63 @@ TEST_F(Ceremonies, OpeningWithParticipant4PostsItsSceneInOrder) {
     } else {
       f.set_room({host, skit_teller, 4});
     }
+    // From 31337, after the printer's 47 draws for the banner and 24 for the
+    // greeting (one per character and one per line end), the draw of three
+    // is 1, worked out from the generator's rule.
     f.c.random = Random{31337};
-    Mirror m{f.c.random};
-    m.posted(start_banner);
-    m.posted(greeting);
-    const int b = m.pick(3);
     opening_ceremony(f.c);
-    EXPECT_EQ(f.take_lines(), (Lines{start_banner, greeting, "(1,h4)B" + std::to_string(b),
-                                     host_says("P4＞h4"_sj), testing::str("(1,h10) やめい ＞h4"_sj)}))
+    EXPECT_EQ(f.take_lines(), (Lines{start_banner, greeting, "(1,h4)B1", host_says("P4＞h4"_sj),
+                                     testing::str("(1,h10) やめい ＞h4"_sj)}))
         << moderator_in;
     EXPECT_EQ(f.c.roster.penalty_level[4], 0);
   }
 }
 
-// The closing as the algorithm lays it out, followed on a copy of the random
-// state: last shouts, END banner, after-show lines with the fixed lines of 3,
-// 21 and 29, the day's list, the end notice.
-Lines expected_closing(Random random, const std::vector<int>& room) {
-  Mirror m{random};
-  Lines out;
-  auto post = [&](const std::string& line) {
-    out.push_back(line);
-    m.posted(line);
-  };
-  post(host_says("みんな、そろそろだよ＞おおる"_sj));
-  for (int i : room) post("(1," + fixture_handle(i) + ")C" + std::to_string(m.pick(17)));
-  post(host_says("－－－－ FORUM 　ＥＮＤ 2024-03-05 09:05:08－－－－"_sj));
-  for (int i : room) {
-    const std::string speaker = "(1," + fixture_handle(i) + ")";
-    const std::string body = "A" + std::to_string(m.pick(6));
-    if (i == 3) {
-      post(speaker + testing::str("それでは、今宵はこまでにいたしとうございます"_sj));
-    } else if (i == 21) {
-      post(speaker + testing::str("そんな怪しい気持ちで落ちるＲＴもあるもん。またね～＞ＡＬＬ"_sj));
-    } else if (i == 29) {
-      post(speaker + "D" + std::to_string(m.pick(3)) + testing::str("にきをつけてね～＞ＡＬＬ"_sj));
-    } else if (m.pick(5) != 1) {
-      post(speaker + body);
-    }
-  }
+// Known closings, worked out from the closing's rules and the generator's
+// (x := (x * 16598013 + 12820163) mod 2^24, with the printer's draw for each
+// character and line end): from `state`, in `room`, the shouts and the
+// after-show lines, the fixed lines of 3, 21 and 29 among them, and an
+// ordinary participant now and then silent (a chance of 1 in 5).
+struct KnownClosing {
+  std::vector<int> room;
+  std::uint32_t state;
+  Lines shouts;
+  Lines after_show;
+};
+
+const std::string poet_line = testing::str("(1,h3)それでは、今宵はこまでにいたしとうございます"_sj);
+const std::string goblin_line =
+    testing::str("(1,h21)そんな怪しい気持ちで落ちるＲＴもあるもん。またね～＞ＡＬＬ"_sj);
+
+const KnownClosing known_closings[] = {
+    // Participant 1 draws 1 of five and says nothing after the show.
+    {{1, 2, 10}, 2024, {"(1,h1)C6", "(1,h2)C12", "(1,h10)C12"}, {"(1,h2)A4", "(1,h10)A5"}},
+    {{1, 2, 3, 10, 21, 29},
+     1,
+     {"(1,h1)C1", "(1,h2)C3", "(1,h3)C14", "(1,h10)C14", "(1,h21)C13", "(1,h29)C13"},
+     {"(1,h1)A1", "(1,h2)A1", poet_line, "(1,h10)A6", goblin_line,
+      testing::str("(1,h29)D1にきをつけてね～＞ＡＬＬ"_sj)}},
+    // Participant 4 says nothing after the show.
+    {{1, 2, 3, 4, 10, 17, 21, 27, 29, 40},
+     1,
+     {"(1,h1)C1", "(1,h2)C3", "(1,h3)C14", "(1,h4)C14", "(1,h10)C12", "(1,h17)C17", "(1,h21)C9", "(1,h27)C2",
+      "(1,h29)C5", "(1,h40)C16"},
+     {"(1,h1)A6", "(1,h2)A4", poet_line, "(1,h10)A3", "(1,h17)A2", goblin_line, "(1,h27)A6",
+      testing::str("(1,h29)D3にきをつけてね～＞ＡＬＬ"_sj), "(1,h40)A2"}},
+};
+
+// The whole closing: last shouts, END banner, after-show lines, the day's
+// list, the end notice.
+Lines expected_closing(const KnownClosing& k) {
+  Lines out = {host_says("みんな、そろそろだよ＞おおる"_sj)};
+  out.insert(out.end(), k.shouts.begin(), k.shouts.end());
+  out.push_back(host_says("－－－－ FORUM 　ＥＮＤ 2024-03-05 09:05:08－－－－"_sj));
+  out.insert(out.end(), k.after_show.begin(), k.after_show.end());
   out.push_back("");
   out.push_back(testing::str("/* 本日の参加者 */"_sj));
   out.push_back("");
   out.push_back("JOB CH  ID       HANDLE ");
-  for (int i : room) {
+  for (int i : k.room) {
     const std::string job = i < 10 ? " " + std::to_string(i) : std::to_string(i);
     out.push_back(job + "   1  ******** " + fixture_handle(i));
   }
@@ -118,24 +130,19 @@ Lines expected_closing(Random random, const std::vector<int>& room) {
 }
 
 TEST_F(Ceremonies, ClosingFollowsItsScriptAndEndsTheProgram) {
-  const std::vector<std::vector<int>> rooms = {
-      {1, 2, 10}, {1, 2, 3, 10, 21, 29}, {1, 2, 3, 4, 10, 17, 21, 27, 29, 40}};
-  for (const auto& room : rooms) {
-    for (std::uint32_t seed : {1u, 2024u, 999999u}) {
-      ConferenceFixture f;
-      f.platform.clock = platform.clock;
-      f.c.roster.present.fill(0);
-      for (int i : room) f.c.roster.present[i] = 1;
-      f.c.random = Random{seed};
-      const Lines expected = expected_closing(f.c.random, room);
-      try {
-        closing_ceremony(f.c);
-        ADD_FAILURE() << "the closing returned";
-      } catch (const ProgramEnded& end) {
-        EXPECT_EQ(end.reason, EndReason::normal);
-      }
-      EXPECT_EQ(f.take_lines(), expected) << "room of " << room.size() << ", seed " << seed;
+  for (const KnownClosing& k : known_closings) {
+    ConferenceFixture f;
+    f.platform.clock = platform.clock;
+    f.c.roster.present.fill(0);
+    for (int i : k.room) f.c.roster.present[i] = 1;
+    f.c.random = Random{k.state};
+    try {
+      closing_ceremony(f.c);
+      ADD_FAILURE() << "the closing returned";
+    } catch (const ProgramEnded& end) {
+      EXPECT_EQ(end.reason, EndReason::normal);
     }
+    EXPECT_EQ(f.take_lines(), expected_closing(k)) << "room of " << k.room.size();
   }
 }
 

@@ -13,22 +13,17 @@ namespace rtconf {
 namespace {
 
 using testing::ConferenceFixture;
-using testing::Mirror;
 using testing::row_text;
 
 const std::string dashes(76, '-');
 constexpr std::string_view full_width_one = "１"_sj;
 
-// The number of participants init_roster lets in from this random state.
-int expected_head_count(Random random) {
-  Mirror m{random};
-  int n = 0;
-  for (int i = 1; i <= participant_count; ++i) {
-    const bool drawn_in = m.pick(3) == 1;
-    if (drawn_in || i == host || i == skit_teller || i == moderator) ++n;
-  }
-  return n;
-}
+// Head counts of the rooms drawn from these states, with 1, 2 and 10 always
+// in, worked out from the generator's rule (x := (x * 16598013 + 12820163)
+// mod 2^24; a participant is in when whole_part(r * 3) is 0).
+constexpr std::uint32_t state_of_14 = 1234567;  // 2 3 9 10 12 20 24 26 27 30 33 35 39 and 1
+constexpr std::uint32_t state_of_11 = 42;       // 1 7 10 13 19 30 33 34 37 40 and 2
+constexpr std::uint32_t state_of_17 = 99;       // 4 5 6 11 15 16 18 21 25 28 31 32 34 36 and 1, 2, 10
 
 struct SignOn : ::testing::Test, ConferenceFixture {
   std::vector<std::string> rows(int first, int last) const {
@@ -37,7 +32,7 @@ struct SignOn : ::testing::Test, ConferenceFixture {
     return out;
   }
   // Rows 3 to 11: the banner and the channel status.
-  std::vector<std::string> banner_and_status() const {
+  std::vector<std::string> banner_and_status(int head_count) const {
     return {dashes,
             testing::str("/E  でリアルタイム会議から抜けられます"_sj),
             "",
@@ -46,7 +41,7 @@ struct SignOn : ::testing::Test, ConferenceFixture {
             dashes,
             "",
             testing::str("リアルタイム会議ーステ－タスチャンネル (人数)"_sj),
-            "1(" + std::to_string(expected_head_count(c.random)) + ")"};
+            "1(" + std::to_string(head_count) + ")"};
   }
 };
 
@@ -55,8 +50,8 @@ const std::string refusal = testing::str("◆ 正しい番号を入力してく�
 const std::string start_notice = testing::str("－リアルタイム会議開始(終了:/E)－"_sj);
 
 TEST_F(SignOn, LaysOutRows3To14AndLeavesTheCursorBelowTheNotice) {
-  c.random.x = 1234567;
-  auto expected = banner_and_status();
+  c.random.x = state_of_14;
+  auto expected = banner_and_status(14);
   expected.push_back(prompt_row + "1");
   expected.push_back("");
   expected.push_back(start_notice);
@@ -73,8 +68,8 @@ TEST_F(SignOn, LaysOutRows3To14AndLeavesTheCursorBelowTheNotice) {
 }
 
 TEST_F(SignOn, RefusedAnswersLeaveOnePairOfRowsEach) {
-  c.random.x = 42;
-  auto want = banner_and_status();
+  c.random.x = state_of_11;
+  auto want = banner_and_status(11);
   want.push_back(prompt_row + " 1");
   for (const std::string& row : std::vector<std::string>{":01", ":", ":" + std::string(full_width_one)}) {
     want.push_back(refusal);
@@ -121,8 +116,8 @@ TEST_F(SignOn, HandleWithCommasAndQuotesIsTakenWhole) {
 }
 
 TEST_F(SignOn, DrawsTheRoomWithTheFixedThreeAndCountsIt) {
-  c.random.x = 99;
-  const int expected = expected_head_count(c.random);
+  c.random.x = state_of_17;
+  const int expected = 17;
   platform.type_line("me");
   platform.type_line("1");
   sign_on(c);

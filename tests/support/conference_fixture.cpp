@@ -108,6 +108,4 @@ int draws_between(Random before, const Random& after, int limit) {
   return -1;
 }
 
-void Mirror::posted(std::string_view line) { skip(char_count(line) + 1); }
-
 }  // namespace rtconf::testing

@@ -56,15 +56,4 @@ std::vector<std::string> split_lines(std::string_view log);
 // when more than `limit` would be needed.
 int draws_between(Random before, const Random& after, int limit = 1'000'000);
 
-// Follows the draws of the program on a copy of its random state.
-struct Mirror {
-  Random random;
-  int pick(int n) { return random_pick(random, n); }
-  void skip(int k) {
-    for (int i = 0; i < k; ++i) random_next(random);
-  }
-  // The printer's draws for one posted line.
-  void posted(std::string_view line);
-};
-
 }  // namespace rtconf::testing

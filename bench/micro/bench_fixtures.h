@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "lower_bound.h"
 #include "screen/console.h"
 #include "screen/transcript.h"
 #include "sim/virtual_platform.h"
@@ -32,7 +33,8 @@ void report_allocations(benchmark::State& state, std::uint64_t before, long char
 // the closing ceremony follows, so a run covers a conference end to end.
 std::string fifty_line_scenario();
 
-// The real renderer on a memory sink: what a terminal would be sent.
+// The real renderer on a memory sink: what a terminal would be sent. As the
+// terminal platform does, updates are drawn before each wait.
 class RenderSinkPlatform final : public Platform {
  public:
   explicit RenderSinkPlatform(Codeset codeset) : renderer(make_renderer(codeset)) {}
@@ -46,66 +48,73 @@ class RenderSinkPlatform final : public Platform {
   bool wait_clock_tick() override { return waited(); }
   void beep() override {}
   void present(const Console& console) override {
-    render_cells(renderer, console);
-    take();
+    console_ = &console;
+    render_note(renderer, console);
   }
 
  private:
-  // As the terminal platform does, the cursor is placed before each wait.
+  const Console* console_ = nullptr;
   bool waited() {
+    if (console_ != nullptr) render_cells(renderer, *console_);
     render_cursor(renderer);
-    take();
-    return false;
-  }
-  void take() {
     bytes += renderer.out.size();
     renderer.out.clear();
+    return false;
   }
 };
 
 // The virtual platform's keys, clock and pauses, with the real renderer
-// showing every update into memory; it notes how much had been sent when
-// the program asked for key number `from_key` and `to_key`.
+// drawing into memory before each wait, as the terminal platform does; it
+// notes how much had been sent when the program asked for key number
+// `from_key` and `to_key`.
 class RenderedVirtualPlatform final : public Platform {
  public:
   VirtualPlatform keys_and_clock;
   Renderer renderer = make_renderer(Codeset::utf8);
   std::string sent;  // everything the terminal would have been sent
+  // The fewest bytes that show the same screens; kept only when asked, as it costs.
+  bool measure_bound = false;
+  LowerBound bound;
   std::size_t keys_asked = 0;
   std::size_t from_key = 0, to_key = 0;
   std::size_t from_byte = 0, to_byte = std::string::npos;
+  std::size_t from_bound = 0, to_bound = 0;
 
   bool read_key(Key& key) override {
-    place_cursor();
-    if (keys_asked == from_key) from_byte = sent.size();
-    if (keys_asked == to_key) to_byte = sent.size();
+    show();
+    if (keys_asked == from_key) from_byte = sent.size(), from_bound = bound.bytes;
+    if (keys_asked == to_key) to_byte = sent.size(), to_bound = bound.bytes;
     ++keys_asked;
     return keys_and_clock.read_key(key);
   }
   void discard_typeahead() override {}
   ClockReading read_clock() override { return keys_and_clock.read_clock(); }
   bool pause(int units) override {
-    place_cursor();
+    show();
     return keys_and_clock.pause(units);
   }
   bool wait_clock_tick() override {
-    place_cursor();
+    show();
     return keys_and_clock.wait_clock_tick();
   }
   void beep() override { sent += '\a'; }
   void present(const Console& console) override {
-    render_cells(renderer, console);
+    console_ = &console;
+    render_note(renderer, console);
+    if (measure_bound) bound_note(bound, console);
+  }
+  // The program's last updates, which no wait followed; `console` must still be there.
+  void show() {
+    if (console_ == nullptr) return;
+    render_cells(renderer, *console_);
+    render_cursor(renderer);
+    if (measure_bound) bound_wait(bound, *console_);
     sent += renderer.out;
     renderer.out.clear();
   }
 
  private:
-  // As the terminal platform does, the cursor is placed before each wait.
-  void place_cursor() {
-    render_cursor(renderer);
-    sent += renderer.out;
-    renderer.out.clear();
-  }
+  const Console* console_ = nullptr;
 };
 
 }  // namespace rtconf::bench

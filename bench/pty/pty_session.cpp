@@ -9,10 +9,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 namespace rtconf::bench {
 
-bool pty_start(PtySession& session, const char* path) {
+bool pty_start(PtySession& session, const char* path, const std::vector<std::string>& arguments) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -22,7 +23,10 @@ bool pty_start(PtySession& session, const char* path) {
   if (session.pid == 0) {
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("TERM", "xterm-256color", 1);
-    execl(path, path, static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(path)};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(path, argv.data());
     _exit(127);
   }
   return true;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rtconf::bench {
 
@@ -25,9 +26,9 @@ struct PtySession {
   rusage usage{};                       // from wait4, once finished
 };
 
-// Starts `path` with no arguments in a UTF-8 locale on a fresh 80 x 25
+// Starts `path` with `arguments` in a UTF-8 locale on a fresh 80 x 25
 // pseudo-terminal. False (with errno) when the fork or the exec failed.
-bool pty_start(PtySession& session, const char* path);
+bool pty_start(PtySession& session, const char* path, const std::vector<std::string>& arguments = {});
 
 // Reads whatever arrives until `deadline` or until `until` returns true.
 // True when `until` was met.

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "pty/harness.h"
+#include "pty/readline_keys.h"
 #include "report/micro_results.h"
 #include "report/table.h"
 #include "workloads.h"
@@ -95,16 +97,40 @@ void save_output(const std::string& path, const std::string& output) {
   if (f != nullptr) std::fclose(f);
 }
 
+std::string against_bound(const WorkloadBytes& w) {
+  return std::to_string(w.sent) + " bytes, bound " + std::to_string(w.bound) + " (" +
+         format_number(w.over_bound(), 3) + "x)";
+}
+
 // Exact figures from the virtual clock: the same on every run, so a smoke run
-// shows them too.
+// shows them too. The key scripts move the cursor more than they draw, so
+// they are held to their bound alone; readline's bytes for the same keys,
+// from a pty, stand beside them.
 void add_workload_rows(std::vector<TableRow>& rows, const std::string& save_folder) {
+  const std::vector<WorkloadBytes> workloads = measure_workloads();
   rows.push_back({"terminal bytes per visible byte, by workload:", "", "", "", true});
-  for (const WorkloadBytes& w : measure_workloads()) {
+  for (const WorkloadBytes& w : workloads) {
     if (!save_folder.empty()) save_output(save_folder + "/" + w.short_name + ".out", w.output);
+    if (!w.keys.empty()) continue;
     const double ratio = w.ratio();
     rows.push_back({"  " + w.name, w.error.empty() ? format_number(ratio, 3) : "error: " + w.error, "<= 1.15",
-                    std::to_string(w.sent) + " bytes for " + std::to_string(w.visible) + " visible",
-                    ratio > 0 && ratio <= 1.15});
+                    std::to_string(w.visible) + " visible; " + against_bound(w),
+                    w.error.empty() && ratio > 0 && ratio <= 1.15});
+  }
+  rows.push_back({"input row bytes against the bound, by key script:", "", "", "", true});
+  for (const WorkloadBytes& w : workloads) {
+    if (w.keys.empty()) continue;
+    const double over = w.over_bound();
+    rows.push_back({"  " + w.name, w.error.empty() ? format_number(over, 3) + "x" : "error: " + w.error,
+                    "<= 1.03x", against_bound(w) + ", shows \"" + w.line + "\"",
+                    w.error.empty() && over > 0 && over <= 1.03});
+    std::vector<std::string> keys;
+    for (const ScriptKey& k : w.keys) keys.push_back(k.readline);
+    if (const std::optional<std::size_t> readline = readline_bytes(keys))
+      rows.push_back(
+          {"    GNU readline (bash read -e), same keys", std::to_string(*readline) + " bytes", "",
+           format_number(static_cast<double>(*readline) / static_cast<double>(w.bound), 3) + "x the bound",
+           true});
   }
 }
 

@@ -51,12 +51,13 @@ int rewrite_cost(Renderer& r, int row, int from, int to, int limit) {
   int cost = 0;
   for (int c = from; c < to;) {
     const ShownCell& cell = shown[c - 1];
-    if (cell.underline != r.underline || cell.cell.kind == CellKind::trail_half) return -1;
+    if (cell.underline != r.underline || cell.stale || cell.cell.kind == CellKind::trail_half) return -1;
     if (cell.cell.kind == CellKind::lead_half) {
       if (c + 1 >= to) return -1;
       const Glyph& glyph = double_glyph(r.glyphs, cell.cell.lead, cell.cell.trail);
       const ShownCell& trail = shown[c];
-      if (glyph.padded || trail.cell.kind != CellKind::trail_half || trail.underline != r.underline)
+      if (glyph.padded || trail.cell.kind != CellKind::trail_half || trail.underline != r.underline ||
+          trail.stale)
         return -1;
       cost += glyph.size;
       c += 2;

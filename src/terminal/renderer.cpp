@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "terminal/cursor_moves.h"
+#include "terminal/row_shift.h"
 
 namespace rtconf {
 
@@ -30,6 +32,7 @@ void forget_screen(Renderer& r) {
   r.underline = false;
   r.region_bottom = scroll_bottom;
   r.cursor_owed = false;
+  r.pending.reset();
 }
 
 // The cell as the terminal should show `column` of `row`. Only the cells
@@ -83,8 +86,25 @@ void write_unit(Renderer& r, int row, int column, const ShownCell& first, const 
   advance(r, 1);
 }
 
+// Where a tail moved by a character or two, the terminal moves it too: the
+// writes that follow are then only the new characters and whatever the
+// shift left wrong (the underline of a rule's last cell).
+// True when it shifted: the cells to the end of the row may then differ.
+bool shift_tail(Renderer& r, const Console& console, int row, int first, int last) {
+  if (last - first < 2) return false;  // a character typed, the common case: nothing to shift
+  const ShownRow desired = desired_row(console, row);
+  const int goal = console.row == row && !console_wrap_pending(console) ? console.column : 0;
+  const RowShift shift = best_row_shift(r.glyphs, r.shown[row - 1], desired, first, goal);
+  if (shift.count == 0) return false;
+  cursor_move(r, row, shift.column);
+  append_row_shift(r.out, shift);
+  shift_shown_row(r.shown[row - 1], shift);
+  return true;
+}
+
 // Writes what differs in columns first..last, widened to whole characters.
 void update_span(Renderer& r, const Console& console, int row, int first, int last) {
+  if (shift_tail(r, console, row, first, last)) last = screen_columns;
   const ShownRow& shown = r.shown[row - 1];
   int c = first;
   if (c > 1 && desired_cell(console, row, c).cell.kind == CellKind::trail_half) --c;
@@ -160,6 +180,12 @@ void owe_cursor(Renderer& r, const Console& console) {
 
 }  // namespace
 
+ShownRow desired_row(const Console& console, int row) {
+  ShownRow desired;
+  for (int c = 1; c <= screen_columns; ++c) desired[c - 1] = desired_cell(console, row, c);
+  return desired;
+}
+
 Renderer make_renderer(Codeset codeset) {
   Renderer r;
   r.glyphs = make_glyph_table(codeset);
@@ -168,19 +194,40 @@ Renderer make_renderer(Codeset codeset) {
 
 void render_forget(Renderer& renderer) { forget_screen(renderer); }
 
+// A later update's damage after the earlier ones': its scrolls move what
+// they recorded, as the model's own record does.
+void render_note(Renderer& renderer, const Console& console) {
+  const Damage& later = console.damage;
+  Damage& pending = renderer.pending;
+  if (later.cleared) {
+    pending = later;
+    return;
+  }
+  for (int i = 0; i < later.scrolls; ++i) pending.scroll_up();
+  for (int row = 1; row <= screen_rows; ++row)
+    if (later.rows[row - 1].any()) pending.mark(row, later.rows[row - 1].first, later.rows[row - 1].last);
+}
+
 void render_cells(Renderer& renderer, const Console& console) {
-  const Damage& damage = console.damage;
+  const Damage damage = std::exchange(renderer.pending, Damage{});
   if (damage.cleared) clear(renderer);
   // Below the region the terminal did not scroll with the model: those rows
   // are compared whole, as are rows whose rule no longer matches.
   const int moved_from = damage.scrolls > 0 ? scroll(renderer, console, damage.scrolls) : drawn_rows + 1;
-  for (int row = 1; row <= drawn_rows; ++row) {
+  auto update = [&](int row) {
     const RowDamage& span = damage.rows[row - 1];
     if (row >= moved_from || rule_differs(renderer, console, row))
       update_row(renderer, console, row);
     else if (span.any())
       update_span(renderer, console, row, span.first, span.last);
-  }
+  };
+  // Several updates drawn as one: the row the cursor is on first and the
+  // row it is to rest on last, so that it crosses the screen once.
+  const int first = renderer.cursor_row, last = console.row;
+  if (first >= 1 && first <= drawn_rows && first != last) update(first);
+  for (int row = 1; row <= drawn_rows; ++row)
+    if (row != first && row != last) update(row);
+  update(last);
   owe_cursor(renderer, console);
 }
 
@@ -191,6 +238,7 @@ void render_cursor(Renderer& renderer) {
 }
 
 void render_changes(Renderer& renderer, const Console& console) {
+  render_note(renderer, console);
   render_cells(renderer, console);
   render_cursor(renderer);
 }

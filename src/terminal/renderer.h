@@ -19,6 +19,9 @@ namespace rtconf {
 struct ShownCell {
   Cell cell;
   bool underline = false;  // the rules of the input row are underlined cells
+  // What the terminal shows here is not known (a wide character cut by a
+  // shift): it matches nothing, so it is written again.
+  bool stale = false;
   friend bool operator==(const ShownCell&, const ShownCell&) = default;
 };
 
@@ -41,20 +44,30 @@ struct Renderer {
   // next update would move again is never sent.
   bool cursor_owed = false;
   int goal_row = 1, goal_column = 1;
+  // The changes noted since the last drawing, merged: updates that follow
+  // each other with no wait between are drawn as one, from the model as it
+  // is when the program next waits.
+  Damage pending;
   std::string out;  // the bytes of the update being built; the caller writes and empties it
 };
 
 Renderer make_renderer(Codeset codeset);
 
+// A row of the model as the terminal should show it.
+ShownRow desired_row(const Console& console, int row);
+
 // Forgets what the terminal showed: the terminal session has just sent the
 // set-up (terminal_setup), so the screen is blank and scrolls in rows 1..24.
 void render_forget(Renderer& renderer);
-// Appends what console.damage says changed and the rules; the cursor is owed
-// until render_cursor, which the caller sends before it waits.
+// Notes what console.damage says changed; nothing is sent yet.
+void render_note(Renderer& renderer, const Console& console);
+// Appends what changed since the last drawing (the noted damage) and the
+// rules, drawn from the model as it is now; the cursor is owed until
+// render_cursor. The caller does both before it waits.
 void render_cells(Renderer& renderer, const Console& console);
 // Appends the owed placement of the cursor, if any.
 void render_cursor(Renderer& renderer);
-// render_cells and then render_cursor, for a caller that never waits.
+// All three at once, for a caller that shows every update as it comes.
 void render_changes(Renderer& renderer, const Console& console);
 // The whole screen drawn afresh on a terminal just set up and cleared (at the
 // start, and after a resize or a stop, once the set-up has been sent again).

@@ -49,6 +49,11 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
     } catch (const ProgramEnded& ended) {  // thrown by the platform itself
       end = ended;
     }
+    try {
+      if (end.reason != EndReason::signal) platform.show_last_updates();
+    } catch (const ProgramEnded& ended) {  // a signal while the terminal took no output
+      end = ended;
+    }
     session_close(session);  // the terminal first: the log's last lines may take a while
     log_failure = platform.finish_log();
   } catch (const std::exception& e) {

@@ -34,6 +34,9 @@ bool same_reading(const ClockReading& a, const ClockReading& b) {
   return a.hundredths == b.hundredths && a.day == b.day && a.month == b.month && a.year == b.year;
 }
 
+// Updates drawn as one at most, when no wait comes between them.
+constexpr int most_updates_undrawn = 16;
+
 // Ctrl+Z: a key of the terminal, not of the line input, which never sees it.
 constexpr KeyEvent suspend_key{false, control_key(0x1A)};
 
@@ -161,18 +164,33 @@ void TerminalPlatform::ring_owed_bell() {
   if (bell_owed_) flush();
 }
 
-// The cursor goes where the model has it only before a wait: placements
-// that the next update would move again are never sent.
+// The screen is drawn before each wait, from the model as it then is:
+// updates with no wait between them reach the terminal as one, and the
+// cursor is placed once, where the model has it.
 void TerminalPlatform::show_before_waiting() {
-  if (!too_small_ && !output_lost_) render_cursor(renderer_);
+  updates_undrawn_ = 0;
+  if (model_known_ && !too_small_ && !output_lost_) {
+    render_cells(renderer_, model_);
+    render_cursor(renderer_);
+  }
   if (bell_owed_ || !renderer_.out.empty()) flush();
 }
 
+void TerminalPlatform::show_last_updates() {
+  if (!sending_) show_before_waiting();
+}
+
 void TerminalPlatform::present(const Console& console) {
-  console_ = &console;
+  model_.cells = console.cells;
+  model_.row = console.row;
+  model_.column = console.column;
+  model_.ruled_rows = console.ruled_rows;
+  model_known_ = true;
+  // A program that writes on without waiting still gets its screen out,
+  // and meets the signals that come while the terminal takes no more.
+  if (++updates_undrawn_ >= most_updates_undrawn) show_before_waiting();
   if (too_small_ || output_lost_) return;
-  render_cells(renderer_, console);
-  flush();
+  render_note(renderer_, console);
 }
 
 void TerminalPlatform::record_line(std::string_view line) { log_write_line(log_, line); }
@@ -336,8 +354,8 @@ void TerminalPlatform::show_whole_screen() {
     return;
   }
   too_small_ = false;
-  if (console_)
-    render_redraw(renderer_, *console_);
+  if (model_known_)
+    render_redraw(renderer_, model_);
   else
     render_forget(renderer_);
   flush();

@@ -56,6 +56,8 @@ class TerminalPlatform final : public Platform {
   void beep() override;
   void present(const Console& console) override;
   void record_line(std::string_view line) override;
+  // Draws the updates that came after the last wait: the program's last.
+  void show_last_updates();
 
  private:
   bool wait_for_input(std::optional<Clock::time_point> deadline);
@@ -89,18 +91,22 @@ class TerminalPlatform final : public Platform {
   LogFile log_;
   KeyDecoder decoder_;
   Renderer renderer_;
-  std::deque<KeyEvent> typeahead_;    // keys read but not yet asked for, at most typeahead_limit
-  bool break_typed_ = false;          // the break key came: it acts before the keys typed ahead
-  bool overflowing_ = false;          // keys were dropped since the queue last ran empty
-  bool bell_owed_ = false;            // a beep to send with the next output or before the next wait
-  Clock::time_point last_input_{};    // when the last bytes came, to time out a lone ESC
-  bool input_ended_ = false;          // standard input closed: nothing more will come
-  bool suspend_typed_ = false;        // Ctrl+Z came: stop as SIGTSTP would
-  bool too_small_ = false;            // the terminal shrank below 80 x 24: the screen waits
-  bool output_lost_ = false;          // the terminal is gone: stop writing
-  bool sending_ = false;              // inside send: a repaint waits until it is done
-  bool redraw_owed_ = false;          // a repaint came while sending: drawn right after
-  const Console* console_ = nullptr;  // the model last shown, for repaints
+  std::deque<KeyEvent> typeahead_;  // keys read but not yet asked for, at most typeahead_limit
+  bool break_typed_ = false;        // the break key came: it acts before the keys typed ahead
+  bool overflowing_ = false;        // keys were dropped since the queue last ran empty
+  bool bell_owed_ = false;          // a beep to send with the next output or before the next wait
+  Clock::time_point last_input_{};  // when the last bytes came, to time out a lone ESC
+  bool input_ended_ = false;        // standard input closed: nothing more will come
+  bool suspend_typed_ = false;      // Ctrl+Z came: stop as SIGTSTP would
+  bool too_small_ = false;          // the terminal shrank below 80 x 24: the screen waits
+  bool output_lost_ = false;        // the terminal is gone: stop writing
+  bool sending_ = false;            // inside send: a repaint waits until it is done
+  bool redraw_owed_ = false;        // a repaint came while sending: drawn right after
+  // A copy of the model as of the last update, drawn at the next wait and
+  // for repaints: the program's last updates are drawn after its model is gone.
+  Console model_;
+  bool model_known_ = false;
+  int updates_undrawn_ = 0;  // updates noted since the screen was last drawn
 };
 
 }  // namespace rtconf

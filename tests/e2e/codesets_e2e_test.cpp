@@ -121,6 +121,14 @@ class CodesetE2e : public E2eTestWithParam<Window> {
     return pane.wait_for([&] { return written(pane).find(text) != std::string::npos; }, bound);
   }
 
+  // The program's bytes so far, replayed on the model terminal.
+  testing::MiniTerminal& replayed(TmuxSession& pane) {
+    replay_ = std::make_unique<testing::MiniTerminal>();
+    replay(read_file(log_path(pane)), GetParam().code, *replay_);
+    return *replay_;
+  }
+  std::unique_ptr<testing::MiniTerminal> replay_;
+
   std::string hardcopy(TmuxSession& pane) {
     const std::string path = pane.directory() + "/hardcopy";
     std::filesystem::remove(path);
@@ -182,6 +190,12 @@ class CodesetE2e : public E2eTestWithParam<Window> {
   }
 };
 
+std::string repeated(int times, std::string_view text) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 // The column (1-based) where `text` starts on a row of the model, or 0.
 int model_column(const testing::MiniTerminal& term, int row, std::string_view text) {
   std::string line;
@@ -211,6 +225,28 @@ TEST_P(CodesetE2e, TheWindowShowsWhatTheModelDoesCellByCell) {
   type_line(pane, "1");
   ASSERT_TRUE(wait_for_output(pane, start_notice));
   ASSERT_TRUE(window_shows_output(pane, 25)) << "after the sign-on";
+
+  // Edits in mid-line move the tail with insert and delete character:
+  // wide characters shifted by two, an ambiguous one, and a full row.
+  type(pane, "今週の回はよかった○end");
+  ASSERT_TRUE(window_shows_output(pane, 25)) << "a line typed";
+  type(pane, repeated(8, "\x1b[D") + "\x12本当に");  // eight to the left, insert mode, three wide
+  ASSERT_TRUE(window_shows_output(pane, 25)) << "wide characters put in";
+  EXPECT_EQ(model_column(replayed(pane), 23, "本当によかった○end"), 11);
+  type(pane,
+       "\x08\x08\x08"
+       "x\x08");
+  ASSERT_TRUE(window_shows_output(pane, 25)) << "characters taken out";
+  type(pane,
+       "\x15"
+       "a" +
+           repeated(39, "あ") +
+           "\x0b\x12"
+           "xy");  // home, insert: the tail passes column 80
+  ASSERT_TRUE(window_shows_output(pane, 25)) << "a full row pushed on";
+  EXPECT_EQ(model_column(replayed(pane), 24, "あ"), 1);
+  type(pane, "\x08\x08\x15");
+  ASSERT_TRUE(window_shows_output(pane, 25)) << "the row taken back and cleared";
 
   type_line(pane, "/?");
   type_line(pane, "/U");

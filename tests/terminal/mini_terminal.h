@@ -2,7 +2,7 @@
 #pragma once
 // A tiny terminal for tests: it understands just the sequences the renderer
 // sends (cursor moves, underline, clear, scrolling region, line feed,
-// carriage return, backspace) and
+// carriage return, backspace, insert and delete character) and
 // draws characters with the widths a real terminal would, so a test can check
 // what the screen ends up showing rather than the exact bytes.
 
@@ -60,6 +60,25 @@ struct MiniTerminal {
     ++scrolls;
   }
 
+  // Insert-character (count > 0) and delete-character: the cells from the
+  // cursor to the end move, blanks come in without attributes, and a wide
+  // character pushed half off the row is lost.
+  void shift(int count) {
+    auto& line = cells[row - 1];
+    const auto at = line.begin() + (column - 1);
+    if (count > 0) {
+      std::shift_right(at, line.end(), count);
+      std::fill(at, at + std::min<long>(count, line.end() - at), TermCell{});
+      if (!line.back().right_half && line.back().glyph.size() > 0 && width_of(first_code(line.back())) == 2)
+        line.back() = TermCell{};
+    } else {
+      std::shift_left(at, line.end(), -count);
+      std::fill(line.end() - std::min<long>(-count, line.end() - at), line.end(), TermCell{});
+    }
+  }
+
+  static char32_t first_code(const TermCell& cell) { return utf8_decode_at(cell.glyph, 0).code_point; }
+
   std::vector<int> params(std::string_view p) const {
     std::vector<int> out{0};
     for (char c : p) {
@@ -86,6 +105,8 @@ struct MiniTerminal {
       column = std::min(80, column + at(0, 1));
     } else if (final == 'D') {
       column = std::max(1, column - at(0, 1));
+    } else if (final == '@' || final == 'P') {
+      shift(final == '@' ? at(0, 1) : -at(0, 1));
     } else if (final == 'm') {
       for (int v : p) underline = v == 4 ? true : v == 24 || v == 0 ? false : underline;
     } else if (final == 'J' && body == "2") {

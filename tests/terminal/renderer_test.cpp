@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "encoding/sjis_literal.h"
+#include "sim/sjis_to_utf8.h"
 #include "terminal/mini_terminal.h"
 
 namespace rtconf {
@@ -24,10 +25,10 @@ struct RenderingPlatform final : Platform {
   bool pause(int) override { return false; }
   bool wait_clock_tick() override { return false; }
   void beep() override {}
-  // As the terminal platform does: the cursor is placed only before a wait.
-  bool owe_cursor = false;
+  // As the terminal platform does: updates are drawn only before a wait.
+  bool deferred = false;
   void present(const Console& console) override {
-    owe_cursor ? render_cells(renderer, console) : render_changes(renderer, console);
+    deferred ? render_note(renderer, console) : render_changes(renderer, console);
   }
 };
 
@@ -110,18 +111,24 @@ TEST_F(RendererTest, OnlyChangedCellsAreWritten) {
   EXPECT_EQ(term.column, 13);
 }
 
-TEST_F(RendererTest, PlacementsWithNothingDrawnBetweenAreSentAsOne) {
+TEST_F(RendererTest, UpdatesWithNoWaitBetweenAreDrawnAsOne) {
   set_up_screen();
   write_at(23, 1, "abc");
   take();
-  platform.owe_cursor = true;
+  platform.deferred = true;
   console_write_line(console, "");  // Enter: the cursor to row 24...
   console_locate(console, 23, 1);   // ...and back to the input row
+  write_at(5, 1, "first");
+  write_at(5, 1, "again");
   EXPECT_EQ(take(), "");
+  render_cells(platform.renderer, console);  // the wait
   render_cursor(platform.renderer);
-  EXPECT_EQ(take(), "\r");
-  EXPECT_EQ(term.row, 23);
-  EXPECT_EQ(term.column, 1);
+  EXPECT_EQ(take(), "\x1b[m\x1b[5Hagain");  // one placement, and never "first"
+  EXPECT_EQ(term.text(5), "again");
+  console_locate(console, 23, 1);
+  render_cells(platform.renderer, console);
+  render_cursor(platform.renderer);
+  EXPECT_EQ(take(), "\x1b[23H");
 }
 
 // Each move the cheapest there is, and the screen left as it was: the
@@ -222,6 +229,50 @@ TEST_F(RendererTest, TheRegionIsSetAgainAfterTheSetUpIsSentAgain) {
   console_write_line(console, "");
   EXPECT_NE(take().find("\x1b[1;21r"), std::string::npos);
   EXPECT_EQ(term.bottom, 21);
+}
+
+// An edit in the input row: `before` shown, then `written` at `column` (as
+// the line editor leaves the row), which moves the tail by a character.
+struct ShiftCase {
+  const char* what;
+  std::string before;
+  int column;
+  std::string written;
+  const char* shift;  // the sequence that moves the tail
+  // The other bytes, escape sequences aside: a move that writes a cell
+  // again ("\ra" to column 2), the new character, a repaired rule.
+  const char* drawn;
+};
+
+TEST_F(RendererTest, AnEditMovesTheTailInPlaceAndDrawsOnlyTheNewCharacter) {
+  const std::string tail = "bcdefghijklmnopqrstuvwxyz";
+  const std::string wide(std::string_view("会議室で今週の回の話をしよう"_sj));
+  std::string digits80;
+  for (int i = 0; i < 8; ++i) digits80 += "0123456789";
+  const ShiftCase cases[] = {
+      {"ASCII in", "a" + tail, 2, "X" + tail, "\x1b[@", "\raX"},
+      {"ASCII out: the rule's last cell repaired", "aX" + tail, 2, tail + " ", "\x1b[P", "\ra "},
+      {"wide in", wide, 3, std::string("本"_sj) + wide.substr(2), "\x1b[2@", "本"},
+      {"wide out: two cells repaired", wide, 3, wide.substr(4) + "  ", "\x1b[2P", "  "},
+      {"the tail reaches column 80", digits80, 10, "Y" + digits80.substr(9, 70), "\x1b[@", "Y"},
+      {"a wide character cut at column 80", digits80.substr(0, 78) + std::string("会"_sj), 10,
+       "Y" + digits80.substr(9, 69) + " ", "\x1b[@", "Y "},
+      {"an ambiguous character, padded", "a" + tail, 2, std::string("○"_sj) + tail, "\x1b[2@", "\ra  \ra○"},
+  };
+  term.ambiguous_wide = true;  // so that the text compares; the padding holds either way
+  const sim::SjisToUtf8 to_utf8;
+  for (const ShiftCase& k : cases) {
+    SCOPED_TRACE(k.what);
+    set_up_screen();
+    write_at(23, 1, k.before);
+    take();
+    write_at(23, k.column, k.written);
+    const std::string bytes = take();
+    EXPECT_NE(bytes.find(k.shift), std::string::npos) << ::testing::PrintToString(bytes);
+    EXPECT_EQ(without_sequences(bytes), k.drawn) << ::testing::PrintToString(bytes);
+    EXPECT_EQ(term.text(23), sim::utf8_lossy(to_utf8, row_text(console.cells, 23)));
+    expect_rules_in_place();
+  }
 }
 
 TEST_F(RendererTest, ControlBytesInCellsNeverReachTheTerminal) {

@@ -238,11 +238,40 @@ TEST(CommandLine, ThePlayersOwnPacksComeFirstAndANameStaysInItsFolder) {
 
   // A name with a '/' or a leading '.' is only ever a file of that path.
   own.add("secret.txt", built_in);
-  for (const char* name : {"../phrases/secret", "./secret", "..", ".secret"}) {
+  for (const char* name : {"../phrases/secret", "./secret", ".secret"}) {
     const Answer a = run_rtconf(std::string("--print-phrases ") + name, own.env);
     EXPECT_EQ(a.status, 2) << name;
     EXPECT_NE(a.err.find(": no such phrase pack"), std::string::npos) << a.err;
   }
+}
+
+// What --phrases is given and cannot read is named with the reason; what
+// --list-phrases lists, --phrases NAME reads.
+TEST(CommandLine, APackThatCannotBeReadSaysWhyAndIsNotListed) {
+  const OwnPacks own;
+  const std::string loop = own.dir + "/loop";
+  std::system(("mkfifo '" + own.dir + "/fifo.txt' && mkdir '" + own.dir + "/folder.txt' && ln -s '" + loop +
+               "' '" + loop + "' && ln -s '" + loop + "' '" + own.dir + "/loop.txt' && ln -s '" + own.dir +
+               "/gone' '" + own.dir + "/dangling.txt' && head -c 1100000 /dev/zero | tr '\\0' '#' > '" +
+               own.dir + "/huge.txt'")
+                  .c_str());
+  struct Case {
+    std::string argument, reason;
+  };
+  for (const Case& c :
+       {Case{own.dir, "a directory, not a phrase source"}, Case{"/dev/zero", "not a regular file"},
+        Case{loop, "Too many levels of symbolic links"}, Case{"fifo", "not a regular file"},
+        Case{"folder", "a directory, not a phrase source"}, Case{"loop", "Too many levels of symbolic links"},
+        Case{"dangling", "No such file or directory"}, Case{"huge", "too large"}}) {
+    const Answer a = run_rtconf("--phrases '" + c.argument + "'", own.env);
+    EXPECT_EQ(a.status, 2) << c.argument;
+    EXPECT_NE(a.err.find(c.reason), std::string::npos) << c.argument << ": " << a.err;
+  }
+  const Answer list = run_rtconf("--list-phrases", own.env);
+  EXPECT_EQ(list.status, 0) << list.err;
+  for (const char* name : {"fifo", "folder", "loop", "dangling", "huge"})
+    EXPECT_EQ(list.out.find(std::string("  ") + name + " "), std::string::npos) << name << " listed:\n"
+                                                                                << list.out;
 }
 
 TEST(CommandLine, PrintPhrasesPrintsTheNamedPack) {

@@ -30,6 +30,15 @@ void say(const std::string& message) {
 
 }  // namespace
 
+bool terminal_usable(const std::string& locale_codeset) {
+  TerminalSession session;
+  session.locale_codeset = locale_codeset;
+  std::string error;
+  if (session_check(session, error)) return true;
+  say(error);
+  return false;
+}
+
 int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference,
                          const TerminalSettings& settings) {
   TerminalSession session;

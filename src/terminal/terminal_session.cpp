@@ -226,6 +226,8 @@ bool session_job_control(const TerminalSession& session) {
   return !signal_ignored(SIGTSTP) && group != getsid(0) && tcgetpgrp(session.in_fd) == group;
 }
 
+bool session_check(TerminalSession& session, std::string& error) { return check_terminal(session, error); }
+
 bool session_open(TerminalSession& session, std::string& error) { return apply_from(session, 0, error); }
 
 void session_undo_from(TerminalSession& session, SessionStep first) {

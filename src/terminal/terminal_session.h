@@ -68,6 +68,9 @@ bool session_job_control(const TerminalSession& session);
 // Applies every step in order. On a failure, undoes what was applied and
 // returns why ("standard input and standard output must be a terminal").
 bool session_open(TerminalSession& session, std::string& error);
+// The first step alone, which changes nothing: false, with the reason, when
+// the terminal cannot hold the program.
+bool session_check(TerminalSession& session, std::string& error);
 // Undoes the applied steps from `first` up, newest first. Async-signal-safe.
 void session_undo_from(TerminalSession& session, SessionStep first);
 // Undoes every applied step.

@@ -349,6 +349,18 @@ TEST(CommandLine, CheckPhrasesSumsUpASoundPackOrListsTheFaults) {
       own.dir + "/euc-utf8.txt'\n" + file + ":1: invalid UTF-8";
   EXPECT_EQ(euc.err.substr(0, advice.size()), advice) << euc.err;
 
+  // UTF-8 with a broken byte is not taken for code page 932: the line says so.
+  std::string damaged = built_in;
+  damaged.insert(damaged.find("\n13399 ") + 8, "\xff");
+  own.add("damaged.txt", damaged);
+  const Answer bad_byte = run_rtconf("--check-phrases damaged", env);
+  EXPECT_EQ(bad_byte.status, 2);
+  EXPECT_NE(bad_byte.err.find("damaged.txt: not UTF-8 text: some bytes are broken"), std::string::npos)
+      << bad_byte.err;
+  EXPECT_NE(bad_byte.err.find(": replies, record 13399: invalid UTF-8 at byte 7 of the line"),
+            std::string::npos)
+      << bad_byte.err;
+
   const Answer broken = run_rtconf("--check-phrases '" + own.dir + "/none.txt'", env);
   EXPECT_EQ(broken.status, 2);
   EXPECT_NE(broken.err.find("no such phrase pack"), std::string::npos) << broken.err;

@@ -13,6 +13,7 @@
 #include "encoding/codeset.h"
 #include "flow/run_conference.h"
 #include "messages/catalogue.h"
+#include "phrases/pack_files.h"
 #include "terminal/run_terminal_session.h"
 
 int main(int argc, char** argv) {
@@ -26,8 +27,6 @@ int main(int argc, char** argv) {
   if (command_line.action != rtconf::CommandAction::run)
     return rtconf::answer_command_line(command_line, codeset.value_or(rtconf::Codeset::utf8), stdout, stderr);
   const rtconf::Options& options = command_line.options;
-  int log_fd = -1;
-  if (!rtconf::open_requested_log(options, log_fd, stderr)) return 2;
   rtconf::ConferenceChoices chosen;
   chosen.minutes = static_cast<float>(options.minutes);
   // A seed is always chosen here, so that the log can name it.
@@ -38,6 +37,14 @@ int main(int argc, char** argv) {
     if (!rtconf::load_requested_phrases(*options.phrases, pack_store, stderr)) return 2;
     chosen.phrase_store = pack_store;
   }
+  // Every refusal comes before a new log file is made.
+  const std::string pack_path =
+      options.phrases ? rtconf::phrase_pack_path(*options.phrases, rtconf::installed_pack_dirs()) : "";
+  rtconf::RequestedLog log;
+  if (!rtconf::open_requested_log(options, pack_path, log, stderr)) return 2;
+  if (!rtconf::terminal_usable(codeset_name)) return 1;
+  if (!rtconf::create_requested_log(options, log, stderr)) return 2;
+  const int log_fd = log.fd;
   return rtconf::run_terminal_session(
       [&chosen](rtconf::Platform& platform) { return rtconf::run_conference_on(platform, chosen); },
       rtconf::TerminalSettings{options.speed, options.quiet, log_fd, codeset_name,

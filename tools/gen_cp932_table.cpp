@@ -2,7 +2,8 @@
 // Regenerates src/encoding/cp932_table.inc from glibc's CP932 converter.
 // The table maps Unicode code points to code page 932 bytes, sorted by code
 // point: fixed texts written in UTF-8 are turned into Shift-JIS through it at
-// compile time, and everything else in UTF-8 at run time (cp932_encode.h). Run: make build-all && build/debug/rtconf-gen-cp932-table > src/encoding/cp932_table.inc
+// compile time, and everything else in UTF-8 at run time (cp932_encode.h).
+// Run: make build-all && build/debug/rtconf-gen-cp932-table > src/encoding/cp932_table.inc
 #include <cstdio>
 #include <map>
 #include <optional>

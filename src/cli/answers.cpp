@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cli/answers.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -39,16 +42,59 @@ int answer_command_line(const ParsedCommandLine& parsed, Codeset codeset, std::F
   return 2;
 }
 
-bool open_requested_log(const Options& options, int& fd, std::FILE* err) {
-  fd = -1;
-  if (!options.log_path) return true;
-  fd = log_open(options.log_path->c_str());
-  if (fd >= 0) return true;
-  const int error = errno;
+namespace {
+
+bool cannot_open_log(const Options& options, int error, std::FILE* err) {
+  // ENXIO from a FIFO says only "no such device or address".
+  const std::string reason = error == ENXIO ? tr("nothing reads this FIFO") : std::strerror(error);
   say_error(err, formatted(tr("cannot open the log %s: %s"), shown_argument(*options.log_path).c_str(),
-                           std::strerror(error)) +
+                           reason.c_str()) +
                      "\n");
   return false;
+}
+
+// The folder a new log would go in takes a new file.
+bool folder_takes_file(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool same_file(int fd, const std::string& path) {
+  struct stat a {
+  }, b{};
+  return fstat(fd, &a) == 0 && stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+bool open_requested_log(const Options& options, const std::string& pack_path, RequestedLog& log,
+                        std::FILE* err) {
+  log = RequestedLog{};
+  if (!options.log_path) return true;
+  const std::string& path = *options.log_path;
+  log.fd = log_open(path.c_str(), false);
+  if (log.fd < 0 && errno == ENOENT && folder_takes_file(path)) {
+    log.create = true;
+    return true;
+  }
+  if (log.fd < 0) return cannot_open_log(options, errno, err);
+  if (!pack_path.empty() && same_file(log.fd, pack_path)) {
+    close(log.fd);
+    log.fd = -1;
+    say_error(err, formatted(tr("the log %s is the phrase pack: the log would be written into it"),
+                             shown_argument(path).c_str()) +
+                       "\n");
+    return false;
+  }
+  return true;
+}
+
+bool create_requested_log(const Options& options, RequestedLog& log, std::FILE* err) {
+  if (!log.create) return true;
+  log.create = false;
+  log.fd = log_open(options.log_path->c_str());
+  return log.fd >= 0 || cannot_open_log(options, errno, err);
 }
 
 }  // namespace rtconf

@@ -9,7 +9,6 @@
 #include "conference/posting.h"
 #include "crowd/arrivals.h"
 #include "crowd/chatter.h"
-#include "encoding/sjis_literal.h"
 #include "flow/ceremonies.h"
 #include "flow/sign_on.h"
 #include "screen/line_input.h"

@@ -28,6 +28,20 @@ bool is_regular_file(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A file --phrases can read: regular (through any links) and no larger than
+// a source may be. What --list-phrases lists and what a pack name finds first.
+bool is_usable_pack_file(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         static_cast<std::size_t>(st.st_size) <= phrase_source_limit;
+}
+
+// Something is there by that name, if only a link that leads nowhere.
+bool something_there(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 // A pack name is a plain file name: nothing that leads out of the folder.
 bool is_pack_name(std::string_view name) {
   return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos;
@@ -80,15 +94,21 @@ bool phrase_file_read(const std::string& path, std::string& text, std::string& e
   return ok;
 }
 
+// A pack name finds the first usable file of that name in the folders; a
+// name or path with nothing usable behind it is still the file found, so
+// that reading it says why it cannot be used (a directory, a FIFO, a link
+// in a loop) rather than that there is no such pack.
 std::string phrase_pack_path(std::string_view name_or_path, std::span<const std::string> dirs) {
   const std::string path(name_or_path);
   if (is_regular_file(path)) return path;
-  if (!is_pack_name(name_or_path)) return {};
-  for (const std::string& dir : dirs) {
-    const std::string candidate = dir + "/" + path + std::string(pack_suffix);
-    if (is_regular_file(candidate)) return candidate;
-  }
-  return {};
+  std::vector<std::string> candidates;
+  if (is_pack_name(name_or_path))
+    for (const std::string& dir : dirs) candidates.push_back(dir + "/" + path + std::string(pack_suffix));
+  for (const std::string& candidate : candidates)
+    if (is_usable_pack_file(candidate)) return candidate;
+  for (const std::string& candidate : candidates)
+    if (something_there(candidate)) return candidate;
+  return something_there(path) ? path : std::string();
 }
 
 std::vector<std::string> pack_directories(std::span<const std::string_view> relative_to_program,
@@ -125,10 +145,11 @@ std::vector<InstalledPack> installed_packs(std::span<const std::string> dirs) {
       const std::string name(file.substr(0, file.size() - pack_suffix.size()));
       if (std::any_of(packs.begin(), packs.end(), [&](const InstalledPack& p) { return p.name == name; }))
         continue;
+      // Only what --phrases NAME can then read.
+      const std::string path = dir + "/" + std::string(file);
       std::string text, error;
-      InstalledPack pack{name, {}, dir};
-      if (phrase_file_read(dir + "/" + std::string(file), text, error))
-        pack.title = compile_phrase_source(text).title;
+      if (!is_usable_pack_file(path) || !phrase_file_read(path, text, error)) continue;
+      InstalledPack pack{name, compile_phrase_source(text).title, dir};
       here.push_back(std::move(pack));
     }
     ::closedir(folder);

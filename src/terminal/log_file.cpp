@@ -28,8 +28,12 @@ void append_without_controls(std::string& out, std::string_view utf8) {
 
 }  // namespace
 
-int log_open(const char* path) {
-  return open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+int log_open(const char* path, bool create) {
+  const int fd =
+      open(path, O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (create ? O_CREAT : 0), 0666);
+  // The log's own thread writes it, and may wait.
+  if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 std::string log_line_text(const Codec& to_utf8, std::string_view sjis_line) {

@@ -23,8 +23,10 @@ void log_start(LogFile& log, int fd);
 // Ends it: why it could not be written to the end, or empty when it was.
 std::string log_finish(LogFile& log);
 
-// Opens `path` for appending (created 0666 less the umask); -1 with errno set.
-int log_open(const char* path);
+// Opens `path` for appending (created 0666 less the umask, unless `create`
+// is false); -1 with errno set. A FIFO that nobody reads fails at once
+// (ENXIO) rather than waiting for a reader.
+int log_open(const char* path, bool create = true);
 
 // One Shift-JIS line as the log holds it: UTF-8, ended by "\n", with every
 // control character (C0, DEL, C1) and any byte that does not convert shown

@@ -30,6 +30,15 @@ void say(const std::string& message) {
 
 }  // namespace
 
+bool terminal_usable(const std::string& locale_codeset) {
+  TerminalSession session;
+  session.locale_codeset = locale_codeset;
+  std::string error;
+  if (session_check(session, error)) return true;
+  say(error);
+  return false;
+}
+
 int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference,
                          const TerminalSettings& settings) {
   TerminalSession session;
@@ -65,6 +74,10 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
   if (!log_failure.empty())
     say(formatted(tr("the log could not be written to the end: %s"), log_failure.c_str()));
   if (end.reason == EndReason::signal) reraise_default(end.signal);
+  // In raw mode no key ends the input: only a terminal that went away does.
+  // A hang-up ends with its status even when SIGHUP is ignored (nohup),
+  // since 0 is for a conference that ended.
+  if (end.reason == EndReason::input_ended) return 128 + SIGHUP;
   return log_failure.empty() ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 // The whole program on the terminal of standard input and output.
 
 #include <functional>
+#include <string>
 
 #include "screen/platform.h"
 #include "terminal/terminal_settings.h"
@@ -14,5 +15,11 @@ namespace rtconf {
 // ends by that signal.
 int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference,
                          const TerminalSettings& settings = {});
+
+// Whether the terminal of standard input and output can hold the program
+// (in the locale whose codeset is named), checked without changing it; the
+// reason is said on standard error when not. For a caller that must know
+// before it creates anything.
+bool terminal_usable(const std::string& locale_codeset);
 
 }  // namespace rtconf

@@ -86,7 +86,6 @@ bool TerminalPlatform::read_key(Key& key) {
         beep();
         continue;
       }
-      if (typeahead_.empty()) ring_owed_bell();  // the burst is over
       key = event.key;
       return true;
     }
@@ -154,8 +153,9 @@ bool TerminalPlatform::wait_clock_tick() {
   }
 }
 
-// Beeps that come together (refused keys of one paste) ring once: the bell
-// goes out with the next output, or before the program next waits.
+// Beeps that come together (refused keys of one paste, a refused sequence
+// and the key the line input then refuses) ring once: the bell goes out
+// with the next output, or before the program next waits.
 void TerminalPlatform::beep() {
   if (!settings_.quiet) bell_owed_ = true;
 }
@@ -255,7 +255,7 @@ void TerminalPlatform::let_signals_in(std::chrono::nanoseconds wait) {
 void TerminalPlatform::enqueue(const KeyEvents& events) {
   const KeyEvent break_key{false, control_key(keys::break_key)};
   for (const KeyEvent& e : events) {
-    if (e == suspend_key && session_.job_control) {
+    if (e == suspend_key && session_job_control(session_)) {
       suspend_typed_ = true;
     } else if (e == break_key) {
       break_typed_ = true;
@@ -279,10 +279,11 @@ bool TerminalPlatform::take_break_key() {
 // pressed.
 bool TerminalPlatform::sleep_until(Clock::time_point deadline) {
   // Nobody can see the screen or type any more (the terminal hung up while
-  // SIGHUP was ignored): end now rather than type out to nobody.
-  if (input_ended_ && output_lost_) throw ProgramEnded{EndReason::input_ended};
+  // SIGHUP was ignored; in raw mode no key ends the input): end now rather
+  // than type out to nobody.
   for (;;) {
     if (take_break_key()) return true;
+    if (input_ended_) throw ProgramEnded{EndReason::input_ended};
     if (now_() >= deadline) return false;
     show_before_waiting();
     wait_for_input(std::min(deadline, escape_deadline().value_or(deadline)));

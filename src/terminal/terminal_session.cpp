@@ -90,11 +90,6 @@ bool save_modes(TerminalSession& s, std::string& error) {
 }
 
 bool arm_signals(TerminalSession& s, std::string&) {
-  // A shell with job control gives each job a process group of its own and
-  // hands it the terminal; in the session leader's group nobody could
-  // bring us back (and the kernel drops the stop of an orphaned group).
-  const pid_t group = getpgrp();
-  s.job_control = !signal_ignored(SIGTSTP) && group != getsid(0) && tcgetpgrp(s.in_fd) == group;
   const pid_t self = getpid();
   s.hangup_signalled = !signal_ignored(SIGHUP) && getsid(0) == self && tcgetsid(s.in_fd) == self;
   signals_install(s);
@@ -166,8 +161,16 @@ void leave_raw_mode(TerminalSession& s) {
   tcflush(s.in_fd, TCIFLUSH);
   tcsetattr(s.in_fd, TCSANOW, &s.saved);
 }
+// A terminal that takes nothing more gets the restore all the same: the
+// output it holds unread is dropped (it could only finish a screen we are
+// leaving) and the restore, short, fits in its place, to be shown when the
+// terminal reads again. CAN first ends any escape sequence the drop cut.
 void restore_screen(TerminalSession& s) {
-  if (!write_within(s.out_fd, terminal_restore_sequence, restore_bound)) s.output_stalled = true;
+  if (write_within(s.out_fd, terminal_restore_sequence, restore_bound)) return;
+  s.output_stalled = true;
+  tcflush(s.out_fd, TCOFLUSH);
+  if (write_within(s.out_fd, "\x18", restore_bound))
+    write_within(s.out_fd, terminal_restore_sequence, restore_bound);
 }
 
 struct Step {
@@ -214,6 +217,16 @@ std::string size_advice_line(int columns, int rows) {
   for (const std::string& part : size_advice(columns, rows)) line += (line.empty() ? "" : " ") + part;
   return line;
 }
+
+// A shell with job control gives each job a process group of its own and
+// hands it the terminal; in the session leader's group nobody could bring
+// us back (and the kernel drops the stop of an orphaned group).
+bool session_job_control(const TerminalSession& session) {
+  const pid_t group = getpgrp();
+  return !signal_ignored(SIGTSTP) && group != getsid(0) && tcgetpgrp(session.in_fd) == group;
+}
+
+bool session_check(TerminalSession& session, std::string& error) { return check_terminal(session, error); }
 
 bool session_open(TerminalSession& session, std::string& error) { return apply_from(session, 0, error); }
 

@@ -51,9 +51,6 @@ struct TerminalSession {
   Codeset codeset = Codeset::utf8;
   termios saved{};  // the modes found at the start, put back on every way out
   termios raw{};    // ours, set again after a stop
-  // Ctrl+Z may stop us: a job-control shell started us in a process group
-  // of our own, and SIGTSTP was not ignored.
-  bool job_control = false;
   // The kernel sends us SIGHUP when the terminal hangs up: we lead the
   // session the terminal belongs to.
   bool hangup_signalled = false;
@@ -62,9 +59,18 @@ struct TerminalSession {
   std::atomic<int> applied{0};
 };
 
+// Ctrl+Z may stop us now: a job-control shell started us in a process group
+// of our own and gave it the terminal, and SIGTSTP is not ignored. Asked when
+// the key comes, since a job started in the background (rtconf &) gets the
+// terminal later (fg).
+bool session_job_control(const TerminalSession& session);
+
 // Applies every step in order. On a failure, undoes what was applied and
 // returns why ("standard input and standard output must be a terminal").
 bool session_open(TerminalSession& session, std::string& error);
+// The first step alone, which changes nothing: false, with the reason, when
+// the terminal cannot hold the program.
+bool session_check(TerminalSession& session, std::string& error);
 // Undoes the applied steps from `first` up, newest first. Async-signal-safe.
 void session_undo_from(TerminalSession& session, SessionStep first);
 // Undoes every applied step.

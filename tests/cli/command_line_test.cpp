@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 #include <locale.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -238,11 +240,66 @@ TEST(CommandLine, ThePlayersOwnPacksComeFirstAndANameStaysInItsFolder) {
 
   // A name with a '/' or a leading '.' is only ever a file of that path.
   own.add("secret.txt", built_in);
-  for (const char* name : {"../phrases/secret", "./secret", "..", ".secret"}) {
+  for (const char* name : {"../phrases/secret", "./secret", ".secret"}) {
     const Answer a = run_rtconf(std::string("--print-phrases ") + name, own.env);
     EXPECT_EQ(a.status, 2) << name;
     EXPECT_NE(a.err.find(": no such phrase pack"), std::string::npos) << a.err;
   }
+}
+
+// A start that is refused leaves no log file behind; a FIFO nobody reads
+// is refused at once; the log is never the phrase pack.
+TEST(CommandLine, TheLogIsMadeOnlyForARunThatStarts) {
+  const std::string base = ::testing::TempDir() + "rtconf_log_open_" + std::to_string(getpid());
+  const std::string log = base + ".log";
+  for (const char* refused : {"--phrases /nonexistent", ""}) {  // the second: standard input is no terminal
+    const Answer a = run_rtconf(std::string(refused) + " -l '" + log + "'");
+    EXPECT_NE(a.status, 0) << refused;
+    EXPECT_NE(access(log.c_str(), F_OK), 0) << "a log made by a refused start: " << refused;
+  }
+  const std::string fifo = base + ".fifo";
+  mkfifo(fifo.c_str(), 0600);
+  const Answer unread = run_rtconf("-l '" + fifo + "'", std::string("timeout 10 env ") + plain_locale);
+  EXPECT_EQ(unread.status, 2);
+  EXPECT_NE(unread.err.find("nothing reads this FIFO"), std::string::npos) << unread.err;
+  std::remove(fifo.c_str());
+  const std::string pack = base + ".txt";
+  const std::string built_in = slurp(RTCONF_SOURCE_DIR "/data/phrases.txt");
+  std::ofstream(pack, std::ios::binary) << built_in;
+  const Answer same = run_rtconf("--phrases '" + pack + "' -l '" + pack + "'");
+  EXPECT_EQ(same.status, 2);
+  EXPECT_NE(same.err.find("is the phrase pack"), std::string::npos) << same.err;
+  EXPECT_EQ(slurp(pack), built_in);
+  std::remove(pack.c_str());
+}
+
+// What --phrases is given and cannot read is named with the reason; what
+// --list-phrases lists, --phrases NAME reads.
+TEST(CommandLine, APackThatCannotBeReadSaysWhyAndIsNotListed) {
+  const OwnPacks own;
+  const std::string loop = own.dir + "/loop";
+  std::system(("mkfifo '" + own.dir + "/fifo.txt' && mkdir '" + own.dir + "/folder.txt' && ln -s '" + loop +
+               "' '" + loop + "' && ln -s '" + loop + "' '" + own.dir + "/loop.txt' && ln -s '" + own.dir +
+               "/gone' '" + own.dir + "/dangling.txt' && head -c 1100000 /dev/zero | tr '\\0' '#' > '" +
+               own.dir + "/huge.txt'")
+                  .c_str());
+  struct Case {
+    std::string argument, reason;
+  };
+  for (const Case& c :
+       {Case{own.dir, "a directory, not a phrase source"}, Case{"/dev/zero", "not a regular file"},
+        Case{loop, "Too many levels of symbolic links"}, Case{"fifo", "not a regular file"},
+        Case{"folder", "a directory, not a phrase source"}, Case{"loop", "Too many levels of symbolic links"},
+        Case{"dangling", "No such file or directory"}, Case{"huge", "too large"}}) {
+    const Answer a = run_rtconf("--phrases '" + c.argument + "'", own.env);
+    EXPECT_EQ(a.status, 2) << c.argument;
+    EXPECT_NE(a.err.find(c.reason), std::string::npos) << c.argument << ": " << a.err;
+  }
+  const Answer list = run_rtconf("--list-phrases", own.env);
+  EXPECT_EQ(list.status, 0) << list.err;
+  for (const char* name : {"fifo", "folder", "loop", "dangling", "huge"})
+    EXPECT_EQ(list.out.find(std::string("  ") + name + " "), std::string::npos) << name << " listed:\n"
+                                                                                << list.out;
 }
 
 TEST(CommandLine, PrintPhrasesPrintsTheNamedPack) {
@@ -291,6 +348,18 @@ TEST(CommandLine, CheckPhrasesSumsUpASoundPackOrListsTheFaults) {
       ": not UTF-8 text, nor code page 932; convert it with: iconv -f EUC-JP-MS -t UTF-8 '" + file + "' > '" +
       own.dir + "/euc-utf8.txt'\n" + file + ":1: invalid UTF-8";
   EXPECT_EQ(euc.err.substr(0, advice.size()), advice) << euc.err;
+
+  // UTF-8 with a broken byte is not taken for code page 932: the line says so.
+  std::string damaged = built_in;
+  damaged.insert(damaged.find("\n13399 ") + 8, "\xff");
+  own.add("damaged.txt", damaged);
+  const Answer bad_byte = run_rtconf("--check-phrases damaged", env);
+  EXPECT_EQ(bad_byte.status, 2);
+  EXPECT_NE(bad_byte.err.find("damaged.txt: not UTF-8 text: some bytes are broken"), std::string::npos)
+      << bad_byte.err;
+  EXPECT_NE(bad_byte.err.find(": replies, record 13399: invalid UTF-8 at byte 7 of the line"),
+            std::string::npos)
+      << bad_byte.err;
 
   const Answer broken = run_rtconf("--check-phrases '" + own.dir + "/none.txt'", env);
   EXPECT_EQ(broken.status, 2);

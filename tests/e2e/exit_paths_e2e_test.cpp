@@ -41,9 +41,7 @@ struct ExitPath {
   Way way;
   int signo;   // for Way::signal
   int status;  // as the shell sees it
-  // On a hang-up the kernel signals only the session leader (here the
-  // wrapper shell, which lives on to record the status): the program may
-  // see SIGHUP or just the end of its input, and either is a clean end.
+  // Another status the shell may see for the same end, or -1.
   int other_status = -1;
 };
 
@@ -207,7 +205,10 @@ constexpr ExitPath exit_paths[] = {
     {"SighupTyping", Stage::sign_on_typing, Way::signal, SIGHUP, 128 + SIGHUP},
     {"SigintTyping", Stage::sign_on_typing, Way::signal, SIGINT, 128 + SIGINT},
     {"SigquitTyping", Stage::sign_on_typing, Way::signal, SIGQUIT, 128 + SIGQUIT},
-    {"PaneKilled", Stage::handle_prompt, Way::pane_killed, 0, 128 + SIGHUP, 0},
+    // The kernel signals only the session leader (here the wrapper shell,
+    // which lives on to record the status): the program sees SIGHUP or just
+    // the end of its input, and ends as a hang-up either way.
+    {"PaneKilled", Stage::handle_prompt, Way::pane_killed, 0, 128 + SIGHUP},
     {"HangupWaitingAtHandlePrompt", Stage::handle_prompt, Way::hangup_as_leader, 0, 128 + SIGHUP},
     {"HangupWaitingInRoom", Stage::in_room, Way::hangup_as_leader, 0, 128 + SIGHUP},
     {"HangupTyping", Stage::sign_on_typing, Way::hangup_as_leader, 0, 128 + SIGHUP},
@@ -228,7 +229,7 @@ constexpr ExitPath exit_paths[] = {
     {"SigtrapWaiting", Stage::handle_prompt, Way::signal, SIGTRAP, 128 + SIGTRAP},
     {"SigstkfltTyping", Stage::sign_on_typing, Way::signal, SIGSTKFLT, 128 + SIGSTKFLT},
     {"Sigusr1Typing", Stage::sign_on_typing, Way::signal, SIGUSR1, 128 + SIGUSR1},
-    {"InputClosed", Stage::handle_prompt, Way::input_closed, 0, 0},
+    {"InputClosed", Stage::handle_prompt, Way::input_closed, 0, 128 + SIGHUP},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ways, ExitPathE2e, ::testing::ValuesIn(exit_paths),

@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "TooNarrow", {"", 79, 25}, "at least 80x24 (columns x rows); this one is 79x25"},
                       Refusal{"TooShort", {"", 80, 23}, "at least 80x24 (columns x rows); this one is 80x23"},
                       Refusal{"SaysHowToGetTheSize", {"", 80, 23}, "resize -s 24 80"},
+                      Refusal{"TooSmallSaidInJapanese",
+                              {"", 79, 25, false, locale_setup("ja_JP", "UTF-8")},
+                              "端末は少なくとも 80x24 (桁 x 行) 必要です。この端末は 79x25 です。"},
                       Refusal{"LatinLocale",
                               {"", 80, 25, false, locale_setup("en_US", "ISO-8859-1")},
                               "character set ISO-8859-1 cannot show Japanese text"},
@@ -82,6 +85,22 @@ TEST_F(ResizeE2e, ShrinkingAndGrowingBackRepaintsTheScreenFromTheModel) {
   // The line goes on where it was.
   pane.type_line("です");
   EXPECT_TRUE(pane.wait_for_text("(1,ゆうき)途中までです"));
+}
+
+// In a Japanese locale the notice on the screen is Japanese, in the
+// terminal's encoding.
+TEST_F(ResizeE2e, TheNoticeOnTheScreenSpeaksTheLocalesLanguage) {
+  Launch launch = fast_launch();
+  launch.setup = locale_setup("ja_JP", "UTF-8");
+  TmuxSession pane(launch);
+  ASSERT_TRUE(sign_on(pane, "ゆうき"));
+  pane.resize(60, 20);
+  EXPECT_TRUE(pane.wait_for_text("rtconf: 端末は少なくとも 80x24", quick_bound)) << dump(pane.screen());
+  EXPECT_TRUE(pane.wait_for_text("ウィンドウを大きくしてください", quick_bound)) << dump(pane.screen());
+  pane.resize(80, 25);
+  pane.type_line("/E");
+  EXPECT_TRUE(pane.wait_for_exit());
+  EXPECT_EQ(pane.exit_status(), 0);
 }
 
 }  // namespace

@@ -47,8 +47,9 @@ TEST(LogFile, AppendsAHeaderAndEachLine) {
   log_write_header(log, ClockReading{2024, 5, 10, (20 * 3600 + 5) * 100}, "rtconf --seed=7 --minutes=15");
   log_write_line(log, "－リアルタイム会議開始(終了:/E)－"_sj);
   EXPECT_EQ(log_finish(log), "");
-  EXPECT_EQ(file_text(path),
-            "kept\nrtconf 2024-05-10 20:00:05\nrtconf --seed=7 --minutes=15\n－リアルタイム会議開始(終了:/E)－\n");
+  EXPECT_EQ(
+      file_text(path),
+      "kept\nrtconf 2024-05-10 20:00:05\nrtconf --seed=7 --minutes=15\n－リアルタイム会議開始(終了:/E)－\n");
   std::remove(path.c_str());
 }
 

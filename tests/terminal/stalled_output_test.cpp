@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "screen/console.h"
 #include "terminal/pty_child.h"
 #include "terminal/run_terminal_session.h"
+#include "terminal/screen_modes.h"
 
 namespace rtconf {
 namespace {
@@ -129,6 +131,11 @@ void StalledOutputTest::expect_ends_at_once(int signo) {
   EXPECT_EQ(WTERMSIG(status), signo);
   EXPECT_LT(took, std::chrono::milliseconds(1000));
   EXPECT_TRUE(same_modes(testing::pty_modes(pty), cooked));
+  // The screen's restore waits for the terminal to read again, in place of
+  // the output it held.
+  const std::string held = testing::read_available(pty);
+  EXPECT_EQ(held.substr(held.size() - std::min(held.size(), terminal_restore_sequence.size())),
+            terminal_restore_sequence);
 }
 
 // The program run by another user on a terminal it cannot open again by

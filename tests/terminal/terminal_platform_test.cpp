@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "terminal/pty_child.h"
@@ -60,13 +61,22 @@ TEST_F(TerminalPlatformTest, ALoneEscapeTimesOutSoTheNextKeyIsNotTakenAsAltKey) 
   using namespace std::chrono_literals;
   // The ESC is read at 100 ms; "a" comes at 150 ms, after the last byte but
   // within the time-out, and is read only once the ESC has timed out.
-  ScriptedClock clock{nullptr, 100ms, {{150ms, "a"}, {300ms, "b"}}};
+  ScriptedClock clock{nullptr, 100ms, {{150ms, "a"}}};
   TerminalPlatform platform = platform_with(clock);
   testing::pty_type(pty, "\x1b");
   Key key;
   ASSERT_TRUE(platform.read_key(key));
   EXPECT_EQ(key, Key{'a'});
-  EXPECT_EQ(written(), "\a") << "the lone ESC is refused with one beep";
+  // The bell goes out before the program waits for the next key.
+  std::string shown;
+  std::thread typist([&] {
+    testing::read_until(pty, shown, "\a");
+    testing::pty_type(pty, "b");
+  });
+  ASSERT_TRUE(platform.read_key(key));
+  typist.join();
+  EXPECT_EQ(key, Key{'b'});
+  EXPECT_EQ(shown + written(), "\a") << "the lone ESC is refused with one beep";
 }
 
 struct PauseCase {

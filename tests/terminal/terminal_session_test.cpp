@@ -167,6 +167,37 @@ INSTANTIATE_TEST_SUITE_P(Stops, StopTest,
                          ::testing::Values(StopCase{"CtrlZ", true}, StopCase{"Sigtstp", false}),
                          [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
+// Started in the background (rtconf &), the shell keeping the terminal,
+// and brought to the foreground once it runs (fg).
+int run_started_in_background() {
+  sigset_t ttou;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, nullptr);  // a background job may still set the modes
+  tcsetpgrp(STDIN_FILENO, getpgid(getppid()));
+  return run_terminal_session([](Platform& platform) {
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    Console console;
+    console.platform = &platform;
+    console_locate(console, 5, 1);
+    console_write(console, model_text);
+    console_present(console);
+    Key key;
+    while (platform.read_key(key))
+      if (key == control_key(suspend_key)) return ProgramEnded{EndReason::break_key};
+    return ProgramEnded{EndReason::input_ended};
+  });
+}
+
+TEST_F(TerminalSessionTest, CtrlZStopsAJobBroughtToTheForegroundAfterItStarted) {
+  ASSERT_TRUE(start(Seat::job, run_started_in_background));
+  testing::pty_type(pty, std::string(1, static_cast<char>(suspend_key)));
+  EXPECT_TRUE(testing::wait_for_stop(child)) << "Ctrl+Z went to the line input";
+  kill(child.pid, SIGKILL);
+  kill(child.pid, SIGCONT);
+  testing::child_wait(child);
+}
+
 struct NoJobControlCase {
   const char* name;
   Seat seat;
@@ -220,6 +251,19 @@ TEST_P(HangupTest, EndsWithTheHangupsStatus) {
   const int status = testing::child_wait(child);
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << "; stderr: " << testing::child_errors(child);
   EXPECT_EQ(WTERMSIG(status), SIGHUP);
+}
+
+TEST_P(HangupTest, EndsWithTheHangupsStatusWhenSighupIsIgnored) {
+  const bool pausing = GetParam();
+  ASSERT_TRUE(start(Seat::session_leader, [=] {
+    signal(SIGHUP, SIG_IGN);  // as nohup leaves it
+    return run_small_program(pausing);
+  }));
+  close(pty.master);
+  pty.master = -1;
+  const int status = testing::child_wait(child);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, HangupTest, ::testing::Bool(),

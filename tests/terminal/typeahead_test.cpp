@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -52,8 +53,7 @@ TEST_F(TypeAheadTest, KeysPastTheBoundAreDroppedWithOneBell) {
   Key key;
   while (platform.key_waiting() && platform.read_key(key)) ++keys;
   EXPECT_EQ(keys, typeahead_limit);
-  Console console;
-  platform.present(console);  // an owed bell goes out with the next output
+  platform.pause(1);  // an owed bell goes out before the program next waits
   EXPECT_EQ(occurrences(testing::read_available(pty), "\a"), 1);
 }
 
@@ -75,7 +75,7 @@ TEST_F(TypeAheadTest, TheBreakKeyComesFirstFromTheQueue) {
   EXPECT_EQ(key, control_key(keys::break_key));
 }
 
-// A long paste into the input row: the line fills at 255 bytes, the rest is
+// A paste of 1 MiB into the input row: the line fills at 255 bytes, the rest is
 // refused with one bell, the line is drawn once for the burst, and the break
 // key typed after it still ends the input.
 TEST_F(TypeAheadTest, APasteIntoTheInputRowRingsOnceAndTheBreakKeyStillActs) {
@@ -84,11 +84,11 @@ TEST_F(TypeAheadTest, APasteIntoTheInputRowRingsOnceAndTheBreakKeyStillActs) {
   Console console;
   console.platform = &platform;
   console_locate(console, 23, 1);
-  std::thread typist([&] { testing::pty_type(pty, std::string(64 * 1024, 'a') + "\x03"); });
+  std::thread typist([&] { testing::pty_type(pty, std::string(1024 * 1024, 'a') + "\x03"); });
   std::string shown;
   std::thread screen([&] {
-    // Reads what the program writes; once it asks for a key after the
-    // break, hangs up, which ends that wait too.
+    // Reads what the program writes; once the break shows its prompt,
+    // hangs up, which ends the program as a hang-up from there.
     const std::string prompt = "\xE4\xBD\x95\xE3\x81\x8B";  // 何か
     char buffer[4096];
     for (;;) {
@@ -100,18 +100,21 @@ TEST_F(TypeAheadTest, APasteIntoTheInputRowRingsOnceAndTheBreakKeyStillActs) {
     close(pty.master);
     pty.master = -1;
   });
-  bool broke = false;
+  bool ended = false;
   try {
     console_read_line(console, "");
-  } catch (const ProgramEnded& end) {
-    broke = end.reason == EndReason::break_key;
+  } catch (const ProgramEnded&) {
+    ended = true;
   }
   screen.join();
   typist.join();
-  EXPECT_TRUE(broke);
-  // One burst in the best case; a busy machine may see the paste come in a
-  // few parts, each its own burst, but never one bell and redraw per key.
-  EXPECT_LE(occurrences(shown, "\a"), 32);
+  EXPECT_TRUE(ended);
+  EXPECT_NE(shown.find("\xE4\xBD\x95\xE3\x81\x8B"), std::string::npos) << "the break did not act";
+  // One burst, one bell in the best case; a busy machine may see the paste
+  // come in a few parts, each its own burst, but never one bell and redraw
+  // per read.
+  std::cout << occurrences(shown, "\a") << " bells\n";
+  EXPECT_LE(occurrences(shown, "\a"), 16);
   EXPECT_LT(shown.size(), 16000u) << "the line was drawn for every key";
 }
 
@@ -153,6 +156,41 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedKeyCase{"AFocusReport", "abc\x1b[I", "abc", 3},
                       RefusedKeyCase{"AMouseReport", "abc\x1b[<0;10;5M", "abc", 3}),
     [](const ::testing::TestParamInfo<RefusedKeyCase>& info) { return info.param.name; });
+
+struct BellCase {
+  const char* name;
+  std::string typed;  // one write at the input row
+};
+
+void PrintTo(const BellCase& c, std::ostream* os) { *os << c.name; }
+
+class BellBurstTest : public TypeAheadTest, public ::testing::WithParamInterface<BellCase> {};
+
+// Refusals of one burst, whichever part refuses them (the key decoder, the
+// full queue, the line input), ring one bell.
+TEST_P(BellBurstTest, RingsOneBell) {
+  TerminalPlatform platform(session);
+  platform.start();
+  Console console;
+  console.platform = &platform;
+  console_locate(console, 23, 1);
+  testing::pty_type(pty, GetParam().typed);  // one read, once the line input asks for a key
+  std::string shown;
+  std::thread screen([&] {
+    testing::read_until(pty, shown, "\a");
+    testing::pty_type(pty, "\r");
+  });
+  console_read_line(console, "");
+  screen.join();
+  shown += testing::read_available(pty);
+  EXPECT_EQ(occurrences(shown, "\a"), 1) << ::testing::PrintToString(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bursts, BellBurstTest,
+                         ::testing::Values(BellCase{"UnfinishedSequenceThenCan", "\x1b[1\x18"},
+                                           BellCase{"EscapeThenCtrlA", "\x1b\x01"},
+                                           BellCase{"ThreeThousandCtrlA", std::string(3000, '\x01')}),
+                         [](const ::testing::TestParamInfo<BellCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace rtconf

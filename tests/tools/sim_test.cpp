@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -247,6 +249,19 @@ TEST(SimMain, UsageErrorsAndUnreadableFilesExitWithTwo) {
     EXPECT_EQ(out, "");
     EXPECT_NE(err.find(std::string(path)), std::string::npos) << err;
   }
+}
+
+// A scenario that is no regular file is refused at once: a device that
+// never ends is not read into memory, a FIFO is not waited on.
+TEST(SimMain, ASpecialFileIsRefusedAtOnce) {
+  const std::string fifo = ::testing::TempDir() + "rtconf_sim_fifo_" + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+    const int status = std::system(("timeout 10 '" RTCONF_SIM_PATH "' '" + path + "' 2>/dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << path;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << path << " (124: still running after 10 s)";
+  }
+  std::remove(fifo.c_str());
 }
 
 TEST(SimMain, RunsTheScenarioFile) {

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "sim/run_sim.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,20 +34,40 @@ bool take_sim_option(std::string_view name, std::string_view value, SimSettings&
   return true;
 }
 
+// Far larger than any scenario written by hand or by a test.
+constexpr std::size_t scenario_limit = 16 * 1024 * 1024;
+
+// A regular file of at most scenario_limit bytes. Opened without waiting, so
+// that a FIFO cannot hang the start, and read no further than the limit, so
+// that a device that never ends (/dev/zero) cannot fill the memory.
 bool read_file(const std::string& path, std::string& contents, std::string& err) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     err = "rtconf-sim: cannot open " + path + ": " + std::strerror(errno) + "\n";
     return false;
   }
-  char buffer[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) err = "rtconf-sim: cannot read " + path + ": " + std::strerror(error) + "\n";
-  return !failed;
+  struct stat st {};
+  std::string problem;
+  if (::fstat(fd, &st) != 0) {
+    problem = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    problem = "not a regular file";
+  } else {
+    char buffer[65536];
+    for (ssize_t n; contents.size() <= scenario_limit && (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        problem = std::strerror(errno);
+        break;
+      }
+      contents.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (problem.empty() && contents.size() > scenario_limit)
+      problem = "larger than a scenario may be (" + std::to_string(scenario_limit) + " bytes)";
+  }
+  ::close(fd);
+  if (!problem.empty()) err = "rtconf-sim: cannot read " + path + ": " + problem + "\n";
+  return problem.empty();
 }
 
 }  // namespace

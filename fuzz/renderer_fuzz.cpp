@@ -55,8 +55,8 @@ void check_controls(const std::string& bytes) {
       i += 2;
       while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';' || bytes[i] == '?'))
         ++i;
-      check(i < bytes.size() &&
-            ((bytes[i] >= 'A' && bytes[i] <= 'Z') || (bytes[i] >= 'a' && bytes[i] <= 'z')));
+      check(i < bytes.size() && (bytes[i] == '@' || (bytes[i] >= 'A' && bytes[i] <= 'Z') ||
+                                 (bytes[i] >= 'a' && bytes[i] <= 'z')));
     } else if (b != '\n' && b != '\r' && b != '\b') {
       check(b >= 0x20 && b != 0x7F);
     }

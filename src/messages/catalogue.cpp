@@ -71,6 +71,10 @@ void messages_set_up(std::span<const std::string> dirs) {
   // that a message is one encoding until it is written out.
   bind_textdomain_codeset(message_domain, "UTF-8");
   bind_textdomain_codeset("libc", "UTF-8");
+  // The catalogue is read at its first message: read it now, while every
+  // signal still acts as it should, and never later with the signals held,
+  // when a catalogue that does not come (a FIFO) would hold them too.
+  dgettext(message_domain, "");
 }
 
 std::string in_locale_encoding(std::string_view utf8) {

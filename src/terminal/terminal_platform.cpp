@@ -186,11 +186,11 @@ void TerminalPlatform::present(const Console& console) {
   model_.column = console.column;
   model_.ruled_rows = console.ruled_rows;
   model_known_ = true;
+  if (too_small_ || output_lost_) return;
+  render_note(renderer_, console);
   // A program that writes on without waiting still gets its screen out,
   // and meets the signals that come while the terminal takes no more.
   if (++updates_undrawn_ >= most_updates_undrawn) show_before_waiting();
-  if (too_small_ || output_lost_) return;
-  render_note(renderer_, console);
 }
 
 void TerminalPlatform::record_line(std::string_view line) { log_write_line(log_, line); }

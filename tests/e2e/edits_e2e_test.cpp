@@ -5,6 +5,9 @@
 // wide characters, an ambiguous one tmux draws narrow, and a tail that
 // reaches column 80 and wraps.
 
+#include <string>
+#include <vector>
+
 #include "e2e/e2e_test.h"
 
 namespace rtconf::e2e {
@@ -79,6 +82,55 @@ TEST_F(EditsE2e, InsertsAndDeletesInMidLineShowTheLineAfterEveryKey) {
   ASSERT_TRUE(shows(pane, "本a" + repeated(38, "あ"), "あ"));
   pane.press("BSpace");
   ASSERT_TRUE(shows(pane, "a" + wide));
+}
+
+// The key scripts `make bench` sets against their bound, as a user types
+// them: a line thrown away, a typo rubbed out, a word put in five back, then
+// word moves; and four backspaces in mid-line.
+struct KeyScript {
+  const char* what;
+  std::vector<std::string> keys;  // "text:" literal text, else a tmux key name
+  const char* line;
+};
+
+TEST_F(EditsE2e, TheBenchKeyScriptsLeaveTheRightLine) {
+  const auto text = [](std::string_view t) { return "text:" + std::string(t); };
+  const std::vector<std::string> words = {"C-n", "C-b", "C-b", "C-f", "C-f"};
+  auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const KeyScript scripts[] = {
+      {"ASCII corrections",
+       with({text("see you tomorrow"), "C-u", text("see you todya"), "BSpace", "BSpace", text("ay"), "Left",
+             "Left", "Left", "Left", "Left", "C-r", text("late ")},
+            words),
+       "see you late today"},
+      {"Japanese corrections",
+       with({text("こんばんわ"), "C-u", text("今週の回はよかつ"), "BSpace", "BSpace", text("かった"), "Left",
+             "Left", "Left", "Left", "C-r", text("本当に")},
+            words),
+       "今週の回は本当によかった"},
+      {"four backspaces in mid-line",
+       with({text("see you late today at the candy shop")},
+            {"Left", "Left", "Left", "Left", "Left", "Left", "Left", "Left", "Left", "Left", "BSpace",
+             "BSpace", "BSpace", "BSpace"}),
+       "see you late today at candy shop"},
+  };
+  TmuxSession pane(fast_launch());
+  ASSERT_TRUE(sign_on(pane, "かぎ"));
+  for (const KeyScript& script : scripts) {
+    SCOPED_TRACE(script.what);
+    for (const std::string& key : script.keys) {
+      if (key.rfind("text:", 0) == 0)
+        pane.type(key.substr(5));
+      else
+        pane.press(key);
+    }
+    ASSERT_TRUE(shows(pane, script.line));
+    pane.press("C-u");
+    ASSERT_TRUE(shows(pane, ""));
+  }
 }
 
 }  // namespace

@@ -22,4 +22,13 @@ std::string escaped_for_message(std::string_view text) {
   return out;
 }
 
+std::string shell_word(std::string_view text) {
+  const std::string shown = escaped_for_message(text);
+  constexpr std::string_view plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._/+-";
+  if (!shown.empty() && shown.find_first_not_of(plain) == std::string::npos) return shown;
+  std::string out = "'";
+  for (const char c : shown) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
 }  // namespace rtconf

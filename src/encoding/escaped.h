@@ -12,4 +12,9 @@ namespace rtconf {
 // Printable ASCII as it is, the backslash doubled, every other byte as \xNN.
 std::string escaped_for_message(std::string_view text);
 
+// Outside text as one word of a shell command shown in a message or a log:
+// escaped as above, and in single quotes unless it holds nothing but
+// letters, digits and ._/+-.
+std::string shell_word(std::string_view text);
+
 }  // namespace rtconf

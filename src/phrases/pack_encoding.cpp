@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "encoding/codec.h"
+#include "encoding/escaped.h"
 #include "encoding/utf8.h"
 #include "messages/catalogue.h"
 
@@ -22,13 +23,6 @@ bool mostly_utf8(std::string_view text) {
     pos += ch.length;
   }
   return good > bad;
-}
-
-// A path as one word of a shell command.
-std::string shell_word(std::string_view path) {
-  std::string out = "'";
-  for (const char c : path) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
 }
 
 // EUC-JP is the other encoding Japanese text is often saved in. Its text
@@ -50,18 +44,18 @@ PackText pack_text_as_utf8(std::string raw) {
   return {std::move(raw), PackEncoding::other};
 }
 
-std::string not_utf8_advice(std::string_view raw, std::string_view shown_path) {
-  const std::string from = shell_word(shown_path);
-  std::string to(shown_path);
-  if (to.ends_with(".txt")) to.resize(to.size() - 4);
-  to = shell_word(to + "-utf8.txt");
+std::string not_utf8_advice(std::string_view raw, std::string_view path) {
+  const std::string shown = escaped_for_message(path);
+  std::string copy(path);
+  if (copy.ends_with(".txt")) copy.resize(copy.size() - 4);
+  copy += "-utf8.txt";
   if (mostly_utf8(raw))
     return formatted(tr("%s: not UTF-8 text: some bytes are broken (the faults below say where); "
                         "save it again as UTF-8"),
-                     std::string(shown_path).c_str());
+                     shown.c_str());
   const char* encoding = is_euc_jp(raw) ? euc_jp : tr("ENCODING");
   return formatted(tr("%s: not UTF-8 text, nor code page 932; convert it with: iconv -f %s -t UTF-8 %s > %s"),
-                   std::string(shown_path).c_str(), encoding, from.c_str(), to.c_str());
+                   shown.c_str(), encoding, shell_word(path).c_str(), shell_word(copy).c_str());
 }
 
 }  // namespace rtconf

@@ -22,8 +22,8 @@ struct PackText {
 PackText pack_text_as_utf8(std::string raw);
 
 // The one line said of a file that is neither (no line end): that it is not
-// UTF-8, and the iconv command that makes a UTF-8 copy of it. `shown_path`
-// is the path as messages show it.
-std::string not_utf8_advice(std::string_view raw, std::string_view shown_path);
+// UTF-8, and the iconv command that makes a UTF-8 copy of it, with `path`
+// shown safely.
+std::string not_utf8_advice(std::string_view raw, std::string_view path);
 
 }  // namespace rtconf

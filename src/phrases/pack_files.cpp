@@ -182,11 +182,10 @@ bool phrase_pack_check(std::string_view name_or_path, std::span<const std::strin
   std::string raw;
   if (!phrase_pack_file(name_or_path, dirs, raw, check.report)) return false;
   check.path = dirs.empty() ? std::string(name_or_path) : phrase_pack_path(name_or_path, dirs);
-  const std::string shown = escaped_for_message(check.path);
   PackText text = pack_text_as_utf8(raw);
   check.read_as_cp932 = text.read_as == PackEncoding::cp932;
   PhraseCompilation compiled = compile_phrase_source(text.utf8);
-  if (text.read_as == PackEncoding::other) check.report = not_utf8_advice(raw, shown) + "\n";
+  if (text.read_as == PackEncoding::other) check.report = not_utf8_advice(raw, check.path) + "\n";
   if (compiled.problems.total > 0) {
     check.report += problems_report(check.path, compiled.problems);
     return false;

@@ -338,15 +338,16 @@ TEST(CommandLine, CheckPhrasesSumsUpASoundPackOrListsTheFaults) {
       << sjis.out;
 
   // EUC-JP: one line that says so, with the command, before the line faults.
-  std::system(("printf '# title: \\244\\242\\n13377 \\244\\244\\n' > '" + own.dir + "/euc.txt'").c_str());
-  const Answer euc = run_rtconf("--check-phrases euc", env);
+  std::system(
+      ("printf '# title: \\244\\242\\n13377 \\244\\244\\n' > '" + own.dir + "/euc pack.txt'").c_str());
+  const Answer euc = run_rtconf("--check-phrases 'euc pack'", env);
   EXPECT_EQ(euc.status, 2);
   EXPECT_EQ(euc.out, "");
-  const std::string file = own.dir + "/euc.txt";
+  const std::string file = own.dir + "/euc pack.txt";
   const std::string advice =
       "rtconf: the phrase pack cannot be used:\n" + file +
       ": not UTF-8 text, nor code page 932; convert it with: iconv -f EUC-JP-MS -t UTF-8 '" + file + "' > '" +
-      own.dir + "/euc-utf8.txt'\n" + file + ":1: invalid UTF-8";
+      own.dir + "/euc pack-utf8.txt'\n" + file + ":1: invalid UTF-8";
   EXPECT_EQ(euc.err.substr(0, advice.size()), advice) << euc.err;
 
   // UTF-8 with a broken byte is not taken for code page 932: the line says so.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -82,8 +83,11 @@ class StalledOutputTest : public ::testing::TestWithParam<int> {
  protected:
   ~StalledOutputTest() override { testing::pty_close(pty); }
 
-  ::testing::AssertionResult start_and_stall(Seat seat, bool pausing = false) {
-    child = testing::child_start(pty, seat, [pausing] { return run_chatty_program(pausing); });
+  // Starts `body` (by default the chatty program) and stalls its output.
+  ::testing::AssertionResult start_and_stall(Seat seat, bool pausing = false,
+                                             std::function<int()> body = nullptr) {
+    if (!body) body = [pausing] { return run_chatty_program(pausing); };
+    child = testing::child_start(pty, seat, body);
     std::string output;
     if (!testing::read_until(pty, output, model_text))
       return ::testing::AssertionFailure() << "no screen; stderr: " << testing::child_errors(child);
@@ -141,7 +145,7 @@ void StalledOutputTest::expect_ends_at_once(int signo) {
 // The program run by another user on a terminal it cannot open again by
 // name; `controlling` keeps the terminal as its controlling one (so
 // /dev/tty opens), or else gives it up.
-int run_as_another_user(bool controlling) {
+int run_as_another_user(bool controlling, bool pausing) {
   if (!controlling) {
     signal(SIGHUP, SIG_IGN);  // giving it up hangs up our own group
     ioctl(STDIN_FILENO, TIOCNOTTY);
@@ -151,26 +155,38 @@ int run_as_another_user(bool controlling) {
   if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
       setresuid(nobody, nobody, nobody) != 0)
     return 125;
-  return run_chatty_program(false);
+  return run_chatty_program(pausing);
 }
+
+struct AnotherUserCase {
+  const char* name;
+  bool controlling;
+  bool resized;  // resizes filled the terminal, each setting the screen up
+  int signo;
+};
+
+constexpr AnotherUserCase another_user_cases[] = {
+    {"ControllingTerminal", true, false, SIGTERM},
+    {"NotTheControllingTerminal", false, false, SIGTERM},
+    {"ControllingTerminalAfterResizes", true, true, SIGHUP},
+    {"NotTheControllingTerminalAfterResizes", false, true, SIGHUP},
+};
 
 class AnotherUsersTerminalTest : public StalledOutputTest {};
 
 TEST_P(AnotherUsersTerminalTest, ATerminationActsAtOnce) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to run the program as another user on a root-owned pty";
-  const bool controlling = GetParam() != 0;
-  child = testing::child_start(pty, Seat::session_leader, [=] { return run_as_another_user(controlling); });
-  std::string output;
-  ASSERT_TRUE(testing::read_until(pty, output, model_text)) << "stderr: " << testing::child_errors(child);
-  ASSERT_TRUE(wait_for_stall(pty)) << "the output never stalled";
-  expect_ends_at_once(SIGTERM);
+  const AnotherUserCase c = another_user_cases[GetParam()];
+  ASSERT_TRUE(start_and_stall(Seat::session_leader, c.resized,
+                              [c] { return run_as_another_user(c.controlling, c.resized); }));
+  expect_ends_at_once(c.signo);
   // The description we share with the child is as blocking as it was.
   EXPECT_EQ(fcntl(pty.slave, F_GETFL) & O_NONBLOCK, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, AnotherUsersTerminalTest, ::testing::Values(1, 0),
+INSTANTIATE_TEST_SUITE_P(Users, AnotherUsersTerminalTest, ::testing::Range(0, 4),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param ? "Controlling" : "NotControlling";
+                           return another_user_cases[info.param].name;
                          });
 
 TEST_F(StalledOutputTest, AStopActsAtOnceAndGivesTheModesBack) {

@@ -24,6 +24,18 @@ namespace {
 
 using testing::occurrences;
 
+// The platform with a screen whose cursor stands in the input row, as the
+// line input starts there.
+struct InputRow {
+  explicit InputRow(TerminalSession& session) : platform(session) {
+    platform.start();
+    console.platform = &platform;
+    console_locate(console, 23, 1);
+  }
+  TerminalPlatform platform;
+  Console console;
+};
+
 class TypeAheadTest : public testing::RawPtyTest {
  protected:
   // Bytes typed and not yet read by the program.
@@ -79,11 +91,8 @@ TEST_F(TypeAheadTest, TheBreakKeyComesFirstFromTheQueue) {
 // refused with one bell, the line is drawn once for the burst, and the break
 // key typed after it still ends the input.
 TEST_F(TypeAheadTest, APasteIntoTheInputRowRingsOnceAndTheBreakKeyStillActs) {
-  TerminalPlatform platform(session);
-  platform.start();
-  Console console;
-  console.platform = &platform;
-  console_locate(console, 23, 1);
+  InputRow row(session);
+  Console& console = row.console;
   std::thread typist([&] { testing::pty_type(pty, std::string(1024 * 1024, 'a') + "\x03"); });
   std::string shown;
   std::thread screen([&] {
@@ -132,11 +141,8 @@ class RefusedKeyTest : public TypeAheadTest, public ::testing::WithParamInterfac
 // Text followed by a refused key in the same read is drawn at once, and
 // what Enter then sends is the text that was on the screen.
 TEST_P(RefusedKeyTest, TheTextBeforeItIsDrawnBeforeEnterSendsIt) {
-  TerminalPlatform platform(session);
-  platform.start();
-  Console console;
-  console.platform = &platform;
-  console_locate(console, 23, 1);
+  InputRow row(session);
+  Console& console = row.console;
   testing::pty_type(pty, GetParam().typed);
   bool drawn = false;
   std::thread screen([&] {
@@ -169,11 +175,8 @@ class BellBurstTest : public TypeAheadTest, public ::testing::WithParamInterface
 // Refusals of one burst, whichever part refuses them (the key decoder, the
 // full queue, the line input), ring one bell.
 TEST_P(BellBurstTest, RingsOneBell) {
-  TerminalPlatform platform(session);
-  platform.start();
-  Console console;
-  console.platform = &platform;
-  console_locate(console, 23, 1);
+  InputRow row(session);
+  Console& console = row.console;
   testing::pty_type(pty, GetParam().typed);  // one read, once the line input asks for a key
   std::string shown;
   std::thread screen([&] {

@@ -189,8 +189,9 @@ void TerminalPlatform::present(const Console& console) {
   if (too_small_ || output_lost_) return;
   render_note(renderer_, console);
   // A program that writes on without waiting still gets its screen out,
-  // and meets the signals that come while the terminal takes no more.
-  if (++updates_undrawn_ >= most_updates_undrawn) show_before_waiting();
+  // and meets the signals that come while the terminal takes no more. An
+  // owed bell goes out with the update it came with.
+  if (++updates_undrawn_ >= most_updates_undrawn || bell_owed_) show_before_waiting();
 }
 
 void TerminalPlatform::record_line(std::string_view line) { log_write_line(log_, line); }

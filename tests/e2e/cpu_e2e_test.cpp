@@ -40,7 +40,28 @@ long ticks_over(TmuxSession& pane, std::chrono::seconds span, const char* what) 
   return used * 1000 / available;  // per mille
 }
 
-using CpuE2e = E2eTest;
+// The sanitizers' checks cost CPU of their own, in the program as much as
+// anywhere: the measure is for the build without them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+class CpuE2e : public E2eTest {
+ protected:
+  void SetUp() override {
+    E2eTest::SetUp();
+    if (!IsSkipped() && sanitized)
+      GTEST_SKIP() << "CPU use is measured without the sanitizers, whose checks cost CPU of their own";
+  }
+};
 
 TEST_F(CpuE2e, WaitingForALineUsesNoCpu) {
   TmuxSession pane;

@@ -246,7 +246,9 @@ struct ShiftCase {
 
 TEST_F(RendererTest, AnEditMovesTheTailInPlaceAndDrawsOnlyTheNewCharacter) {
   const std::string tail = "bcdefghijklmnopqrstuvwxyz";
-  const std::string wide(std::string_view("会議室で今週の回の話をしよう"_sj));
+  // Through a string_view: clang 14 crashes on a _sj literal handed to a constructor.
+  constexpr std::string_view wide_text = "会議室で今週の回の話をしよう"_sj;
+  const std::string wide(wide_text);
   std::string digits80;
   for (int i = 0; i < 8; ++i) digits80 += "0123456789";
   const ShiftCase cases[] = {

@@ -63,6 +63,10 @@ RowShift best_row_shift(GlyphTable& glyphs, const ShownRow& shown, const ShownRo
   while (column <= screen_columns && desired[column - 1] == shown[column - 1]) ++column;
   if (column > screen_columns) return {};
   if (column > 1 && (!starts_unit(shown, column) || !starts_unit(desired, column))) --column;
+  // A blank tail (a row drawn afresh, or scrolled in) moves nothing worth keeping.
+  if (std::all_of(shown.begin() + (column - 1), shown.end(),
+                  [](const ShownCell& c) { return c.cell == Cell{}; }))
+    return {};
   RowShift best{};
   int best_cost = difference_cost(glyphs, shown, desired, column, goal);
   for (int n = 1; n <= widest_shift; ++n) {

@@ -178,7 +178,7 @@ TEST_P(ExitPathE2e, HandsTheTerminalBack) {
   }
 
   const std::vector<std::string> after = pane.screen();
-  EXPECT_TRUE(pane.wait_for_text(lasting_text(path), 0ms)) << dump(after);
+  EXPECT_TRUE(pane.wait_for_text(lasting_text(path), 0ms));
   if (path.stage == Stage::handle_prompt && path.way != Way::break_key) {
     for (int r = 1; r <= 24; ++r)
       EXPECT_EQ(after[static_cast<std::size_t>(r - 1)], before[static_cast<std::size_t>(r - 1)])

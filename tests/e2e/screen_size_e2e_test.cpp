@@ -30,7 +30,7 @@ TEST_P(ScreenSizeE2e, TheConferenceRunsInTheFullFrameAndHandsTheTerminalBack) {
   ASSERT_TRUE(pane.wait_for_end_marker());
   const std::vector<std::string> after = pane.screen();
   EXPECT_EQ(after.back().substr(0, end_marker.size()), end_marker) << dump(after);
-  EXPECT_TRUE(pane.wait_for_text("ＳＴＡＲＴ", 0ms)) << "the last screen stays\n" << dump(after);
+  EXPECT_TRUE(pane.wait_for_text("ＳＴＡＲＴ", 0ms)) << "the last screen stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ScreenSizeE2e, ::testing::Values(24, 25),

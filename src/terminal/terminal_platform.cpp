@@ -169,10 +169,7 @@ void TerminalPlatform::ring_owed_bell() {
 // cursor is placed once, where the model has it.
 void TerminalPlatform::show_before_waiting() {
   updates_undrawn_ = 0;
-  if (model_known_ && !too_small_ && !output_lost_) {
-    render_cells(renderer_, model_);
-    render_cursor(renderer_);
-  }
+  if (model_known_ && !too_small_ && !output_lost_) render_cells(renderer_, model_);
   if (bell_owed_ || !renderer_.out.empty()) flush();
 }
 

@@ -92,10 +92,7 @@ void write_unit(Renderer& r, int row, int column, const ShownCell& first, const 
 bool shift_tail(Renderer& r, const Console& console, int row, int first, int last) {
   if (last - first < 2) return false;  // a character typed, the common case: nothing to shift
   const ShownRow& shown = r.shown[row - 1];
-  // Text written on at the end of a row: no tail to move.
-  if (std::all_of(shown.begin() + (first - 1), shown.end(),
-                  [](const ShownCell& c) { return c.cell == Cell{}; }))
-    return false;
+  if (blank_tail(shown, first)) return false;  // text written on at the end of a row
   const ShownRow desired = desired_row(console, row);
   const int goal = console.row == row && !console_wrap_pending(console) ? console.column : 0;
   const RowShift shift = best_row_shift(r.glyphs, shown, desired, first, goal);

@@ -36,11 +36,7 @@ constexpr std::string_view model_text = "MODEL-TEXT";
 // the crowd types.
 int run_chatty_program(bool pausing) {
   return run_terminal_session([&](Platform& platform) -> ProgramEnded {
-    Console console;
-    console.platform = &platform;
-    console_locate(console, 5, 1);
-    console_write(console, model_text);
-    console_present(console);
+    Console console = testing::console_showing(platform, model_text);
     for (long i = 0;; ++i) {
       console_write(console, i % 3 ? "x" : "yz");
       console_present(console);

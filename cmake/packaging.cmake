@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The Debian package (make deb): the program in /usr/games, the manuals
 # (rtconf(6) and the pack format, rtconf-phrases(5), each in English and
-# Japanese) compressed, the message catalogue, the bash completion, the copyright in the machine-readable form, a changelog, and
-# the libraries it needs found by dpkg-shlibdeps.
+# Japanese) compressed, the message catalogue, the bash completion, the
+# copyright in the machine-readable form, a changelog, and the libraries it
+# needs found by dpkg-shlibdeps.
 set(RTCONF_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/rtconf)
 set(RTCONF_GZ_DIR ${CMAKE_BINARY_DIR}/compressed)
 

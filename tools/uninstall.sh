@@ -21,15 +21,14 @@ if [ ! -f "$manifest" ]; then
   echo "uninstall: and what an install puts there: make install PREFIX='$prefix' DESTDIR=/tmp/look" >&2
   exit 1
 fi
-# The record goes last, with the rest of the list.
+# Both lists are copied first, since the record goes with the rest: last.
 list=$(mktemp)
-trap 'rm -f "$list"' EXIT
+before=$(mktemp)
+trap 'rm -f "$list" "$before"' EXIT
 cat "$manifest" >"$list"
 printf '\n%s\n%s\n' "$prefix/share/rtconf/install/manifest.txt" "$prefix/share/rtconf/install/dirs_before.txt" >>"$list"
 [ -f "$dirs_before" ] || dirs_before=/dev/null
-before=$(mktemp)
 cp "$dirs_before" "$before"
-trap 'rm -f "$list" "$before"' EXIT
 while IFS= read -r file || [ -n "$file" ]; do
   [ -n "$file" ] || continue
   case $file in

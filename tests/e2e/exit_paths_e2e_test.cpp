@@ -63,22 +63,21 @@ std::string lasting_text(const ExitPath& path) {
 }
 
 ::testing::AssertionResult reach(TmuxSession& pane, Stage stage) {
-  if (!pane.wait_for_text(handle_prompt, quick_bound)) return ::testing::AssertionFailure() << "no prompt";
+  if (::testing::AssertionResult prompt = pane.wait_for_text(handle_prompt, quick_bound); !prompt)
+    return prompt;
   switch (stage) {
     case Stage::handle_prompt:
       return ::testing::AssertionSuccess();
     case Stage::sign_on_typing:
       pane.type_line("ゆうき");
-      if (!pane.wait_for_text("/E  で", quick_bound)) return ::testing::AssertionFailure() << "no banner";
-      return ::testing::AssertionSuccess();
+      return pane.wait_for_text("/E  で", quick_bound);  // the banner
     case Stage::in_room:
       return sign_on(pane, "ゆうき");
     case Stage::crowd_typing:
       pane.type_line("ゆうき");
       pane.type_line("1");
       pane.type_line("こんばんは");
-      if (!pane.wait_for_text("ＳＴＡＲＴ")) return ::testing::AssertionFailure() << "the host never started";
-      return ::testing::AssertionSuccess();
+      return pane.wait_for_text("ＳＴＡＲＴ");  // the host has started
   }
   return ::testing::AssertionFailure();
 }
@@ -150,7 +149,7 @@ TEST_P(ExitPathE2e, HandsTheTerminalBack) {
   launch.job_control = path.way == Way::stop_then_terminate;
   launch.session_leader = path.way == Way::hangup_as_leader;
   TmuxSession pane(launch);
-  ASSERT_TRUE(reach(pane, path.stage)) << dump(pane.screen());
+  ASSERT_TRUE(reach(pane, path.stage));
   ASSERT_TRUE(pane.wait_for([&] { return pane.program_pid() > 0; }, quick_bound));
   const std::vector<std::string> before = pane.screen();
 

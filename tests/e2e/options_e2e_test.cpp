@@ -73,9 +73,9 @@ TEST_F(OptionsE2e, TheLogNamesTheOptionsThatPlayTheConferenceAgain) {
     TmuxSession pane(launch);
     EXPECT_TRUE(sign_on(pane, "ゆうき"));
     pane.type_line("こんばんは");
-    EXPECT_TRUE(pane.wait_for_text("ＳＴＡＲＴ")) << dump(pane.screen());
+    EXPECT_TRUE(pane.wait_for_text("ＳＴＡＲＴ"));
     pane.type_line("/E");
-    EXPECT_TRUE(pane.wait_for_exit()) << dump(pane.screen());
+    EXPECT_TRUE(pane.wait_for_exit());
     return read_whole(pane.directory() + "/" + log_name);
   };
   const std::string first = play("", "first.log");

@@ -95,8 +95,8 @@ TEST_F(ResizeE2e, TheNoticeOnTheScreenSpeaksTheLocalesLanguage) {
   TmuxSession pane(launch);
   ASSERT_TRUE(sign_on(pane, "ゆうき"));
   pane.resize(60, 20);
-  EXPECT_TRUE(pane.wait_for_text("rtconf: 端末は少なくとも 80x24", quick_bound)) << dump(pane.screen());
-  EXPECT_TRUE(pane.wait_for_text("ウィンドウを大きくしてください", quick_bound)) << dump(pane.screen());
+  EXPECT_TRUE(pane.wait_for_text("rtconf: 端末は少なくとも 80x24", quick_bound));
+  EXPECT_TRUE(pane.wait_for_text("ウィンドウを大きくしてください", quick_bound));
   pane.resize(80, 25);
   pane.type_line("/E");
   EXPECT_TRUE(pane.wait_for_exit());

@@ -4,32 +4,31 @@
 #include <algorithm>
 #include <utility>
 
+#include "terminal/cursor_moves.h"
 #include "terminal/row_shift.h"
 
 namespace rtconf::bench {
 
 namespace {
 
-int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-int counted(int n) { return n == 1 ? 3 : 3 + digits(n); }
-
 // The cheapest way along a row, writing cells again counted at a byte each.
 int horizontal_cost(int from, int to) {
   if (from == to) return 0;
-  int best = 3 + digits(to);  // CSI n G
-  if (to == 1) best = 1;      // CR
+  int best = 3 + decimal_digits(to);  // CSI n G
+  if (to == 1) best = 1;              // CR
   if (from == 0) return best;
-  if (to < from) return std::min({best, from - to, counted(from - to)});
-  return std::min({best, to - from, counted(to - from)});
+  if (to < from) return std::min({best, from - to, counted_cost(from - to)});
+  return std::min({best, to - from, counted_cost(to - from)});
 }
 
 // From from_row, from_column (0: not known) to row, column.
 int move_cost(int from_row, int from_column, int row, int column) {
   if (from_row == row && from_column == column) return 0;
-  const int address = column == 1 ? (row == 1 ? 3 : 3 + digits(row)) : 4 + digits(row) + digits(column);
+  const int address = column == 1 ? (row == 1 ? 3 : 3 + decimal_digits(row))
+                                  : 4 + decimal_digits(row) + decimal_digits(column);
   if (from_row == row) return std::min(address, horizontal_cost(from_column, column));
   const int vertical =
-      row < from_row ? counted(from_row - row) : std::min(row - from_row, counted(row - from_row));
+      row < from_row ? counted_cost(from_row - row) : std::min(row - from_row, counted_cost(row - from_row));
   return std::min(address, vertical + horizontal_cost(from_column, column));
 }
 
@@ -74,7 +73,7 @@ void update_row(LowerBound& b, const ShownRow& want, int row) {
       ShownRow shifted = have;
       shift_shown_row(shifted, RowShift{column, count});
       Pen pen{row, column, b.underline};
-      pen.bytes = move_cost(b.row, b.column, row, column) + (n == 1 ? 3 : 4);
+      pen.bytes = move_cost(b.row, b.column, row, column) + counted_cost(n);
       draw_row(b, pen, shifted, want, row);
       if (pen.bytes < best.bytes) best = pen;
     }
@@ -93,7 +92,7 @@ int region_for(const Console& console) {
 void scroll(LowerBound& b, const Console& console, int times) {
   const int bottom = region_for(console);
   if (bottom != b.region_bottom) {
-    b.bytes += 5 + static_cast<std::size_t>(digits(bottom));  // CSI 1 ; n r, which homes the cursor
+    b.bytes += 5 + static_cast<std::size_t>(decimal_digits(bottom));  // CSI 1 ; n r, which homes the cursor
     b.region_bottom = bottom;
     b.row = 1, b.column = 1;
   }

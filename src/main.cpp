@@ -44,9 +44,8 @@ int main(int argc, char** argv) {
   if (!rtconf::open_requested_log(options, pack_path, log, stderr)) return 2;
   if (!rtconf::terminal_usable(codeset_name)) return 1;
   if (!rtconf::create_requested_log(options, log, stderr)) return 2;
-  const int log_fd = log.fd;
   return rtconf::run_terminal_session(
       [&chosen](rtconf::Platform& platform) { return rtconf::run_conference_on(platform, chosen); },
-      rtconf::TerminalSettings{options.speed, options.quiet, log_fd, codeset_name,
+      rtconf::TerminalSettings{options.speed, options.quiet, log.fd, codeset_name,
                                "rtconf " + rtconf::replay_options(options, seed)});
 }

@@ -56,7 +56,6 @@ class RenderSinkPlatform final : public Platform {
   const Console* console_ = nullptr;
   bool waited() {
     if (console_ != nullptr) render_cells(renderer, *console_);
-    render_cursor(renderer);
     bytes += renderer.out.size();
     renderer.out.clear();
     return false;
@@ -107,7 +106,6 @@ class RenderedVirtualPlatform final : public Platform {
   void show() {
     if (console_ == nullptr) return;
     render_cells(renderer, *console_);
-    render_cursor(renderer);
     if (measure_bound) bound_wait(bound, *console_);
     sent += renderer.out;
     renderer.out.clear();

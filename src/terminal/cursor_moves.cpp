@@ -6,6 +6,16 @@
 
 namespace rtconf {
 
+int decimal_digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+int counted_cost(int n) { return n == 1 ? 3 : 3 + decimal_digits(n); }
+
+void append_counted(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) out += std::to_string(n);
+  out += final;
+}
+
 namespace {
 
 enum class Vertical { stay, line_feeds, down, up };
@@ -26,20 +36,9 @@ struct Choice {
   int cost;
 };
 
-int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-
-// CSI n X, with the count left out when it is 1.
-int counted_cost(int n) { return n == 1 ? 3 : 3 + digits(n); }
-
 int address_cost(int row, int column) {
-  if (column == 1) return row == 1 ? 3 : 3 + digits(row);
-  return 4 + digits(row) + digits(column);
-}
-
-void append_counted(std::string& out, int n, char final) {
-  out += "\x1b[";
-  if (n != 1) out += std::to_string(n);
-  out += final;
+  if (column == 1) return row == 1 ? 3 : 3 + decimal_digits(row);
+  return 4 + decimal_digits(row) + decimal_digits(column);
 }
 
 // The bytes that write columns from..to-1 of `row` again just as the
@@ -102,7 +101,7 @@ Choice<Vertical> vertical_choice(const Renderer& r, int row) {
 // The cheapest way along `row` to `column`, from column `from` (0: not known).
 Choice<Horizontal> horizontal_choice(Renderer& r, int row, int from, int column, int limit) {
   if (from == column) return {Horizontal::stay, 0};
-  Choice<Horizontal> best{Horizontal::column, 3 + digits(column)};
+  Choice<Horizontal> best{Horizontal::column, 3 + decimal_digits(column)};
   auto consider = [&](Horizontal kind, int cost) {
     if (cost >= 0 && cost < best.cost) best = {kind, cost};
   };

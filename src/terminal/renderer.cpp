@@ -31,7 +31,6 @@ void forget_screen(Renderer& r) {
   r.cursor_column = 1;
   r.underline = false;
   r.region_bottom = scroll_bottom;
-  r.cursor_owed = false;
   r.pending.reset();
 }
 
@@ -93,10 +92,7 @@ void write_unit(Renderer& r, int row, int column, const ShownCell& first, const 
 bool shift_tail(Renderer& r, const Console& console, int row, int first, int last) {
   if (last - first < 2) return false;  // a character typed, the common case: nothing to shift
   const ShownRow& shown = r.shown[row - 1];
-  // Text written on at the end of a row: no tail to move.
-  if (std::all_of(shown.begin() + (first - 1), shown.end(),
-                  [](const ShownCell& c) { return c.cell == Cell{}; }))
-    return false;
+  if (blank_tail(shown, first)) return false;  // text written on at the end of a row
   const ShownRow desired = desired_row(console, row);
   const int goal = console.row == row && !console_wrap_pending(console) ? console.column : 0;
   const RowShift shift = best_row_shift(r.glyphs, shown, desired, first, goal);
@@ -177,10 +173,8 @@ void clear(Renderer& r) {
 // every write sets its own, and turning the underline off and on around each
 // rest of the cursor cost seven bytes a scroll, or a character typed.
 // A waiting cursor stays in column 80 until the next character moves it on.
-void owe_cursor(Renderer& r, const Console& console) {
-  r.cursor_owed = true;
-  r.goal_row = console.row;
-  r.goal_column = console_wrap_pending(console) ? screen_columns : console.column;
+void place_cursor(Renderer& r, const Console& console) {
+  cursor_move(r, console.row, console_wrap_pending(console) ? screen_columns : console.column);
 }
 
 }  // namespace
@@ -233,26 +227,18 @@ void render_cells(Renderer& renderer, const Console& console) {
   for (int row = 1; row <= drawn_rows; ++row)
     if (row != first && row != last) update(row);
   update(last);
-  owe_cursor(renderer, console);
-}
-
-void render_cursor(Renderer& renderer) {
-  if (!renderer.cursor_owed) return;
-  renderer.cursor_owed = false;
-  cursor_move(renderer, renderer.goal_row, renderer.goal_column);
+  place_cursor(renderer, console);
 }
 
 void render_changes(Renderer& renderer, const Console& console) {
   render_note(renderer, console);
   render_cells(renderer, console);
-  render_cursor(renderer);
 }
 
 void render_redraw(Renderer& renderer, const Console& console) {
   forget_screen(renderer);
   for (int row = 1; row <= drawn_rows; ++row) update_row(renderer, console, row);
-  owe_cursor(renderer, console);
-  render_cursor(renderer);
+  place_cursor(renderer, console);
 }
 
 }  // namespace rtconf

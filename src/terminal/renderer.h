@@ -40,10 +40,6 @@ struct Renderer {
   // The terminal's scrolling region is rows 1..region_bottom: the rows above
   // the rules, once a scroll has needed them alone.
   int region_bottom = scroll_bottom;
-  // Where the model's cursor is, not yet placed there: a placement that the
-  // next update would move again is never sent.
-  bool cursor_owed = false;
-  int goal_row = 1, goal_column = 1;
   // The changes noted since the last drawing, merged: updates that follow
   // each other with no wait between are drawn as one, from the model as it
   // is when the program next waits.
@@ -62,12 +58,11 @@ void render_forget(Renderer& renderer);
 // Notes what console.damage says changed; nothing is sent yet.
 void render_note(Renderer& renderer, const Console& console);
 // Appends what changed since the last drawing (the noted damage) and the
-// rules, drawn from the model as it is now; the cursor is owed until
-// render_cursor. The caller does both before it waits.
+// rules, drawn from the model as it is now, then places the cursor where the
+// model has it. The caller does this before it waits, so a placement that
+// the next update would move again is never sent.
 void render_cells(Renderer& renderer, const Console& console);
-// Appends the owed placement of the cursor, if any.
-void render_cursor(Renderer& renderer);
-// All three at once, for a caller that shows every update as it comes.
+// Both at once, for a caller that shows every update as it comes.
 void render_changes(Renderer& renderer, const Console& console);
 // The whole screen drawn afresh on a terminal just set up and cleared (at the
 // start, and after a resize or a stop, once the set-up has been sent again).

@@ -2,7 +2,10 @@
 #include "terminal/row_shift.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+
+#include "terminal/cursor_moves.h"
 
 namespace rtconf {
 
@@ -12,10 +15,6 @@ namespace {
 // the row anyway.
 constexpr int widest_shift = 4;
 
-int digits(int n) { return n >= 10 ? 2 : 1; }
-
-int shift_cost(int count) { return std::abs(count) == 1 ? 3 : 4; }
-
 int unit_cost(GlyphTable& glyphs, const ShownCell& cell) {
   if (cell.cell.kind != CellKind::lead_half) return 1;
   const Glyph& glyph = double_glyph(glyphs, cell.cell.lead, cell.cell.trail);
@@ -23,7 +22,7 @@ int unit_cost(GlyphTable& glyphs, const ShownCell& cell) {
 }
 
 // A jump over `gap` cells to `column`: the cells written again, or a column address.
-int jump_cost(int gap, int column) { return std::min(gap, 3 + digits(column)); }
+int jump_cost(int gap, int column) { return std::min(gap, 3 + decimal_digits(column)); }
 
 // Roughly the bytes that make columns from..80 of `shown` show `desired`:
 // the characters that differ, the jumps between them, and the way back to
@@ -39,7 +38,7 @@ int difference_cost(GlyphTable& glyphs, const ShownRow& shown, const ShownRow& d
     }
     c += width;
   }
-  if (goal > 0 && goal < at) cost += std::min(at - goal, 3 + digits(std::min(goal, at - goal)));
+  if (goal > 0 && goal < at) cost += std::min(at - goal, 3 + decimal_digits(std::min(goal, at - goal)));
   return cost;
 }
 
@@ -57,6 +56,11 @@ bool shift_fits(const ShownRow& shown, const ShownRow& desired, RowShift s) {
 
 }  // namespace
 
+bool blank_tail(const ShownRow& row, int column) {
+  return std::all_of(row.begin() + (column - 1), row.end(),
+                     [](const ShownCell& c) { return c.cell == Cell{}; });
+}
+
 RowShift best_row_shift(GlyphTable& glyphs, const ShownRow& shown, const ShownRow& desired, int first,
                         int goal) {
   int column = first;
@@ -64,9 +68,7 @@ RowShift best_row_shift(GlyphTable& glyphs, const ShownRow& shown, const ShownRo
   if (column > screen_columns) return {};
   if (column > 1 && (!starts_unit(shown, column) || !starts_unit(desired, column))) --column;
   // A blank tail (a row drawn afresh, or scrolled in) moves nothing worth keeping.
-  if (std::all_of(shown.begin() + (column - 1), shown.end(),
-                  [](const ShownCell& c) { return c.cell == Cell{}; }))
-    return {};
+  if (blank_tail(shown, column)) return {};
   RowShift best{};
   int best_cost = difference_cost(glyphs, shown, desired, column, goal);
   for (int n = 1; n <= widest_shift; ++n) {
@@ -75,7 +77,8 @@ RowShift best_row_shift(GlyphTable& glyphs, const ShownRow& shown, const ShownRo
       if (!shift_fits(shown, desired, s)) continue;
       ShownRow shifted = shown;
       shift_shown_row(shifted, s);
-      const int cost = shift_cost(count) + difference_cost(glyphs, shifted, desired, column, goal);
+      const int cost =
+          counted_cost(std::abs(count)) + difference_cost(glyphs, shifted, desired, column, goal);
       if (cost < best_cost) best = s, best_cost = cost;
     }
   }
@@ -96,9 +99,7 @@ void shift_shown_row(ShownRow& row, RowShift s) {
 }
 
 void append_row_shift(std::string& out, RowShift s) {
-  out += "\x1b[";
-  if (std::abs(s.count) != 1) out += std::to_string(std::abs(s.count));
-  out += s.count > 0 ? '@' : 'P';
+  append_counted(out, std::abs(s.count), s.count > 0 ? '@' : 'P');
 }
 
 }  // namespace rtconf

@@ -15,6 +15,10 @@ struct RowShift {
   int count = 0;  // 0: no shift
 };
 
+// True when columns from `column` to the end of the row show nothing: no
+// tail there is worth shifting.
+bool blank_tail(const ShownRow& row, int column);
+
 // The shift after which `shown` needs the fewest bytes to become `desired`,
 // counting the shift's own bytes and the way back to column `goal` (0: the
 // cursor leaves the row); none when writing the differences as they are is

@@ -79,9 +79,7 @@ bool TerminalPlatform::read_key(Key& key) {
       return true;
     }
     if (!typeahead_.empty()) {
-      const KeyEvent event = typeahead_.front();
-      typeahead_.pop_front();
-      if (typeahead_.empty()) overflowing_ = false;
+      const KeyEvent event = take_typed_ahead();
       if (event.refused) {
         beep();
         continue;
@@ -101,11 +99,19 @@ bool TerminalPlatform::read_key(Key& key) {
 bool TerminalPlatform::key_waiting() {
   if (typeahead_.empty() && !break_typed_) poll_input();
   while (!typeahead_.empty() && typeahead_.front().refused) {
-    typeahead_.pop_front();
+    take_typed_ahead();
     beep();
   }
-  if (typeahead_.empty()) overflowing_ = false;
   return !typeahead_.empty() || break_typed_;
+}
+
+// The queue, once it runs empty, takes keys again and may ring for the
+// next flood.
+KeyEvent TerminalPlatform::take_typed_ahead() {
+  const KeyEvent event = typeahead_.front();
+  typeahead_.pop_front();
+  if (typeahead_.empty()) overflowing_ = false;
+  return event;
 }
 
 void TerminalPlatform::discard_typeahead() {
@@ -160,19 +166,12 @@ void TerminalPlatform::beep() {
   if (!settings_.quiet) bell_owed_ = true;
 }
 
-void TerminalPlatform::ring_owed_bell() {
-  if (bell_owed_) flush();
-}
-
 // The screen is drawn before each wait, from the model as it then is:
 // updates with no wait between them reach the terminal as one, and the
 // cursor is placed once, where the model has it.
 void TerminalPlatform::show_before_waiting() {
   updates_undrawn_ = 0;
-  if (model_known_ && !too_small_ && !output_lost_) {
-    render_cells(renderer_, model_);
-    render_cursor(renderer_);
-  }
+  if (model_known_ && !too_small_ && !output_lost_) render_cells(renderer_, model_);
   if (bell_owed_ || !renderer_.out.empty()) flush();
 }
 

@@ -63,11 +63,11 @@ class TerminalPlatform final : public Platform {
   bool wait_for_input(std::optional<Clock::time_point> deadline);
   bool wait_for_input_within(const timespec* timeout);
   void poll_input();
-  void ring_owed_bell();
   void show_before_waiting();
   void read_input();
   void end_input();
   void enqueue(const KeyEvents& events);
+  KeyEvent take_typed_ahead();
   bool take_break_key();
   bool sleep_until(Clock::time_point deadline);
   std::optional<Clock::time_point> escape_deadline() const;

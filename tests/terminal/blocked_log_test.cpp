@@ -33,11 +33,7 @@ int run_logging_program(int log_fd) {
   return run_terminal_session(
       [](Platform& platform) -> ProgramEnded {
         for (int i = 0; i < 4000; ++i) platform.record_line(std::string(99, 'x'));
-        Console console;
-        console.platform = &platform;
-        console_locate(console, 5, 1);
-        console_write(console, logged_text);
-        console_present(console);
+        testing::console_showing(platform, logged_text);
         Key key;
         while (platform.read_key(key))
           if (key == Key{'q'}) return ProgramEnded{EndReason::normal};

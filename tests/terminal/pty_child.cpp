@@ -246,6 +246,15 @@ std::string child_errors(const Child& child) {
   return text;
 }
 
+Console console_showing(Platform& platform, std::string_view text) {
+  Console console;
+  console.platform = &platform;
+  console_locate(console, 5, 1);
+  console_write(console, text);
+  console_present(console);
+  return console;
+}
+
 int occurrences(std::string_view haystack, std::string_view needle) {
   int count = 0;
   for (std::size_t at = haystack.find(needle); at != std::string_view::npos;

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "screen/console.h"
+
 namespace rtconf::testing {
 
 using namespace std::chrono_literals;
@@ -69,6 +71,10 @@ bool wait_for_stop(const Child& child, std::chrono::milliseconds bound = 10s);
 // The child's wait status, once it has ended (killed after `bound`).
 int child_wait(Child& child, std::chrono::milliseconds bound = 10s);
 std::string child_errors(const Child& child);
+
+// The screen of a program in small: `text` at the start of row 5, shown.
+// The console, to write on.
+Console console_showing(Platform& platform, std::string_view text);
 
 // How often `needle` occurs in `haystack`.
 int occurrences(std::string_view haystack, std::string_view needle);

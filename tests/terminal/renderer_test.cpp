@@ -122,12 +122,10 @@ TEST_F(RendererTest, UpdatesWithNoWaitBetweenAreDrawnAsOne) {
   write_at(5, 1, "again");
   EXPECT_EQ(take(), "");
   render_cells(platform.renderer, console);  // the wait
-  render_cursor(platform.renderer);
-  EXPECT_EQ(take(), "\x1b[m\x1b[5Hagain");  // one placement, and never "first"
+  EXPECT_EQ(take(), "\x1b[m\x1b[5Hagain");   // one placement, and never "first"
   EXPECT_EQ(term.text(5), "again");
   console_locate(console, 23, 1);
   render_cells(platform.renderer, console);
-  render_cursor(platform.renderer);
   EXPECT_EQ(take(), "\x1b[23H");
 }
 

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <iostream>
 #include <string>
 
 #include "screen/console.h"
@@ -36,11 +35,7 @@ constexpr std::string_view model_text = "MODEL-TEXT";
 // the crowd types.
 int run_chatty_program(bool pausing) {
   return run_terminal_session([&](Platform& platform) -> ProgramEnded {
-    Console console;
-    console.platform = &platform;
-    console_locate(console, 5, 1);
-    console_write(console, model_text);
-    console_present(console);
+    Console console = testing::console_showing(platform, model_text);
     for (long i = 0;; ++i) {
       console_write(console, i % 3 ? "x" : "yz");
       console_present(console);
@@ -130,7 +125,7 @@ void StalledOutputTest::expect_ends_at_once(int signo) {
   kill(child.pid, signo);
   const int status = testing::child_wait(child, std::chrono::seconds(5));
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
-  std::cout << sigabbrev_np(signo) << " acted after " << took.count() << " ms\n";
+  RecordProperty("acted_after_ms", static_cast<int>(took.count()));
   ASSERT_TRUE(WIFSIGNALED(status)) << "still writing after 5 s (status " << status << ")";
   EXPECT_EQ(WTERMSIG(status), signo);
   EXPECT_LT(took, std::chrono::milliseconds(1000));
@@ -195,7 +190,7 @@ TEST_F(StalledOutputTest, AStopActsAtOnceAndGivesTheModesBack) {
   kill(child.pid, SIGTSTP);
   const bool stopped = testing::wait_for_stop(child, std::chrono::seconds(5));
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
-  std::cout << "TSTP acted after " << took.count() << " ms\n";
+  RecordProperty("acted_after_ms", static_cast<int>(took.count()));
   EXPECT_TRUE(stopped);
   EXPECT_LT(took, std::chrono::milliseconds(1000));
   EXPECT_TRUE(same_modes(testing::pty_modes(pty), cooked));

@@ -36,11 +36,7 @@ constexpr int got_suspend_key = 3;
 int run_small_program(bool pausing = false) {
   bool suspend_seen = false;
   const int status = run_terminal_session([&](Platform& platform) {
-    Console console;
-    console.platform = &platform;
-    console_locate(console, 5, 1);
-    console_write(console, model_text);
-    console_present(console);
+    testing::console_showing(platform, model_text);
     if (pausing) {
       while (!platform.pause(1'000'000)) {
       }
@@ -177,11 +173,7 @@ int run_started_in_background() {
   tcsetpgrp(STDIN_FILENO, getpgid(getppid()));
   return run_terminal_session([](Platform& platform) {
     tcsetpgrp(STDIN_FILENO, getpgrp());
-    Console console;
-    console.platform = &platform;
-    console_locate(console, 5, 1);
-    console_write(console, model_text);
-    console_present(console);
+    testing::console_showing(platform, model_text);
     Key key;
     while (platform.read_key(key))
       if (key == control_key(suspend_key)) return ProgramEnded{EndReason::break_key};

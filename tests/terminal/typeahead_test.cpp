@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -122,7 +122,7 @@ TEST_F(TypeAheadTest, APasteIntoTheInputRowRingsOnceAndTheBreakKeyStillActs) {
   // One burst, one bell in the best case; a busy machine may see the paste
   // come in a few parts, each its own burst, but never one bell and redraw
   // per read.
-  std::cout << occurrences(shown, "\a") << " bells\n";
+  RecordProperty("bells", occurrences(shown, "\a"));
   EXPECT_LE(occurrences(shown, "\a"), 16);
   EXPECT_LT(shown.size(), 16000u) << "the line was drawn for every key";
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "messages/catalogue.h"
 
-#include <langinfo.h>
 #include <libintl.h>
 #include <sys/stat.h>
 
@@ -60,7 +59,7 @@ void messages_set_up(std::span<const std::string> dirs) {
     std::setlocale(LC_CTYPE, "C");
     std::setlocale(LC_MESSAGES, "C");
   }
-  const std::string_view codeset = nl_langinfo(CODESET);
+  const std::string codeset = locale_codeset_name();
   if (!codeset_from_name(codeset) || is_ascii_locale(codeset)) std::setlocale(LC_MESSAGES, "C");
   for (const std::string& dir : dirs) {
     if (!is_directory(dir)) continue;
@@ -78,7 +77,7 @@ void messages_set_up(std::span<const std::string> dirs) {
 }
 
 std::string in_locale_encoding(std::string_view utf8) {
-  const std::string_view name = nl_langinfo(CODESET);
+  const std::string name = locale_codeset_name();
   const std::optional<Codeset> codeset = codeset_from_name(name);
   if (!codeset || is_ascii_locale(name)) return ascii_only(utf8);
   if (*codeset == Codeset::utf8) return std::string(utf8);

@@ -160,9 +160,16 @@ std::vector<InstalledPack> installed_packs(std::span<const std::string> dirs) {
   return packs;
 }
 
-bool phrase_pack_file(std::string_view name_or_path, std::span<const std::string> dirs, std::string& text,
-                      std::string& report) {
-  const std::string path = dirs.empty() ? std::string(name_or_path) : phrase_pack_path(name_or_path, dirs);
+namespace {
+
+// Without folders the argument is the path itself.
+std::string pack_path_for(std::string_view name_or_path, std::span<const std::string> dirs) {
+  return dirs.empty() ? std::string(name_or_path) : phrase_pack_path(name_or_path, dirs);
+}
+
+// Reads the pack found at `path` (empty when none was found for `name_or_path`).
+bool read_pack_at(const std::string& path, std::string_view name_or_path, std::string& text,
+                  std::string& report) {
   if (path.empty()) {
     report = formatted(tr("%s: no such phrase pack: not a file, nor the name of a pack in the pack folders "
                           "(see --list-phrases)"),
@@ -178,10 +185,17 @@ bool phrase_pack_file(std::string_view name_or_path, std::span<const std::string
   return true;
 }
 
+}  // namespace
+
+bool phrase_pack_file(std::string_view name_or_path, std::span<const std::string> dirs, std::string& text,
+                      std::string& report) {
+  return read_pack_at(pack_path_for(name_or_path, dirs), name_or_path, text, report);
+}
+
 bool phrase_pack_check(std::string_view name_or_path, std::span<const std::string> dirs, PackCheck& check) {
+  check.path = pack_path_for(name_or_path, dirs);
   std::string raw;
-  if (!phrase_pack_file(name_or_path, dirs, raw, check.report)) return false;
-  check.path = dirs.empty() ? std::string(name_or_path) : phrase_pack_path(name_or_path, dirs);
+  if (!read_pack_at(check.path, name_or_path, raw, check.report)) return false;
   PackText text = pack_text_as_utf8(raw);
   check.read_as_cp932 = text.read_as == PackEncoding::cp932;
   PhraseCompilation compiled = compile_phrase_source(text.utf8);

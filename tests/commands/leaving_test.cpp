@@ -15,16 +15,7 @@ using testing::ConferenceFixture;
 
 using Lines = std::vector<std::string>;
 
-struct Leaving : ::testing::Test, ConferenceFixture {
-  EndReason end_of(void (*sequence)(Conference&)) {
-    try {
-      sequence(c);
-    } catch (const ProgramEnded& end) {
-      return end.reason;
-    }
-    return EndReason::input_ended;
-  }
-};
+struct Leaving : ::testing::Test, ConferenceFixture {};
 
 TEST_F(Leaving, LeavePathSaysGoodbyeToTheUserAndEnds) {
   c.random = Random{77};  // its first draw of five is 5 (x := (x * 16598013 + 12820163) mod 2^24)

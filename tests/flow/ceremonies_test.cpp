@@ -21,14 +21,6 @@ struct Ceremonies : ::testing::Test, ConferenceFixture {
     // 5 March 2024, 09:05:07.50: the banners show 09:05:08.
     platform.clock = ClockReading{2024, 3, 5, ((9 * 60 + 5) * 60 + 7) * 100 + 50};
   }
-  EndReason end_of(void (*sequence)(Conference&)) {
-    try {
-      sequence(c);
-    } catch (const ProgramEnded& end) {
-      return end.reason;
-    }
-    return EndReason::input_ended;
-  }
 };
 
 std::string host_says(std::string_view body) { return "(1,h1)" + std::string(body); }
@@ -136,12 +128,7 @@ TEST_F(Ceremonies, ClosingFollowsItsScriptAndEndsTheProgram) {
     f.c.roster.present.fill(0);
     for (int i : k.room) f.c.roster.present[i] = 1;
     f.c.random = Random{k.state};
-    try {
-      closing_ceremony(f.c);
-      ADD_FAILURE() << "the closing returned";
-    } catch (const ProgramEnded& end) {
-      EXPECT_EQ(end.reason, EndReason::normal);
-    }
+    EXPECT_EQ(f.end_of(closing_ceremony), EndReason::normal) << "room of " << k.room.size();
     EXPECT_EQ(f.take_lines(), expected_closing(k)) << "room of " << k.room.size();
   }
 }

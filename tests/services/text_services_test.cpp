@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "encoding/sjis_literal.h"
@@ -57,12 +58,20 @@ TEST(ByteCuts, CountBytes) {
   EXPECT_EQ(blank_text(3), "   ");
 }
 
+struct NumberText {
+  float value;
+  const char* text;
+};
+
+void expect_texts(std::span<const NumberText> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(number_to_text(c.value), c.text);
+  }
+}
+
 TEST(NumberToText, WholeNumbersAfterSignOrBlank) {
-  struct Case {
-    float value;
-    const char* text;
-  };
-  const Case cases[] = {
+  const NumberText cases[] = {
       {0.0f, " 0"},
       {-0.0f, " 0"},
       {5.0f, " 5"},
@@ -73,20 +82,13 @@ TEST(NumberToText, WholeNumbersAfterSignOrBlank) {
       {9999999.0f, " 9999999"},
       {-9999999.0f, "-9999999"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(number_to_text(c.value), c.text);
-  }
+  expect_texts(cases);
   EXPECT_EQ(byte_mid(number_to_text(40.0f), 2), "40");
   EXPECT_EQ(byte_right(number_to_text(7.0f), 2), " 7");
 }
 
 TEST(NumberToText, FractionsAndExponents) {
-  struct Case {
-    float value;
-    const char* text;
-  };
-  const Case cases[] = {
+  const NumberText cases[] = {
       {0.5f, " .5"},
       {-0.25f, "-.25"},
       {1.5f, " 1.5"},
@@ -103,10 +105,7 @@ TEST(NumberToText, FractionsAndExponents) {
       {3.4e38f, " 3.4E+38"},
       {1e-45f, " 1.401298E-45"},  // the smallest subnormal
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(number_to_text(c.value), c.text);
-  }
+  expect_texts(cases);
 }
 
 TEST(TextToNumber, ReadsTheLongestNumberAtTheStart) {

@@ -81,8 +81,12 @@ std::vector<std::string> ConferenceFixture::take_lines() {
 
 EndReason ConferenceFixture::enter(std::string_view line) {
   platform.type_line(line);
+  return end_of(input_cycle);
+}
+
+EndReason ConferenceFixture::end_of(void (*sequence)(Conference&)) {
   try {
-    input_cycle(c);
+    sequence(c);
   } catch (const ProgramEnded& end) {
     return end.reason;
   }

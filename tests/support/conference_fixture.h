@@ -39,6 +39,9 @@ struct ConferenceFixture {
   // Types the line and runs one input cycle; a way out of the program is
   // returned instead of thrown (EndReason::input_ended when nothing ended).
   EndReason enter(std::string_view line);
+  // Runs the sequence; the way out of the program it takes is returned
+  // instead of thrown (EndReason::input_ended when it returns).
+  EndReason end_of(void (*sequence)(Conference&));
 };
 
 // A fixed text as a string. Going through a function keeps clang 14 from

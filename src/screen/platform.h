@@ -5,6 +5,7 @@
 // tests and rtconf-sim use VirtualPlatform.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "services/clock.h"
@@ -68,6 +69,10 @@ class Platform {
   // One finished transcript line as the user saw it (Shift-JIS), for a log
   // of the conference; platforms that keep none ignore it.
   virtual void record_line(std::string_view /*line*/) {}
+  // Also waits on `fd` from now on: whenever it has input or hangs up while
+  // a read or a pause waits, `ready` runs there (and may end the run by
+  // throwing ProgramEnded). A member of a live room gets its screen so.
+  virtual void watch_input(int /*fd*/, std::function<void()> /*ready*/) {}
 };
 
 }  // namespace rtconf

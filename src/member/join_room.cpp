@@ -1,0 +1,2 @@
+// SPDX-License-Identifier: MIT
+#include "member/join_room.h"

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The program as one member of a live room: it keeps the terminal (raw mode,
+// keys, signals, Ctrl+Z, resizes) and the room renders the member's screen,
+// which comes back as updates and is drawn here.
+
+#include <functional>
+#include <string>
+
+#include "screen/platform.h"
+#include "terminal/terminal_settings.h"
+
+namespace rtconf {
+
+struct JoinRequest {
+  std::string room;           // --room's argument: a name, or a path with '/'
+  TerminalSettings settings;  // as for a conference of one
+  // Runs a room on a listening socket and returns its exit status; called
+  // in the room's own process when nobody has started the room yet.
+  std::function<int(int listen_fd)> start_room;
+};
+
+// Joins the room (starting it first when nobody has) and runs this terminal
+// as its member until the room lets it go. Returns the exit status.
+int join_room(const JoinRequest& request);
+
+// The member's side on a connected room socket: keys go to the room, its
+// screen updates and bells come back and are shown on `platform`. Returns
+// how it ended, as a conference run does.
+ProgramEnded run_member(Platform& platform, int room_fd);
+
+}  // namespace rtconf

@@ -1,0 +1,2 @@
+// SPDX-License-Identifier: MIT
+#include "room/run_room.h"

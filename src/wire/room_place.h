@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Where a room's socket lives, and the checks on its folder.
+
+#include <string>
+#include <string_view>
+
+namespace rtconf {
+
+// The socket of the room `name`: $XDG_RUNTIME_DIR/rtconf/NAME, or
+// /tmp/rtconf-UID/NAME when that is unset or empty. A name holding '/' is a
+// socket path the user chose, used as it is (sharing with other users is
+// then a matter of that file's permissions).
+// The folder is made with mode 0700 when missing. False, with a message for
+// the user, when the folder is not the user's own, is a symbolic link or is
+// open to others, or when the name is empty, "." or "..", or the path is
+// too long for a socket address.
+bool room_socket_path(std::string_view name, std::string& path, std::string& error);
+
+}  // namespace rtconf

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The messages between a room and its members. Each travels as one packet of
+// a SOCK_SEQPACKET Unix socket, so the kernel keeps them whole and apart:
+// there is no framing of our own. Every reader here takes any bytes at all
+// and refuses what is not a well-formed message of this version.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "screen/console.h"
+
+namespace rtconf {
+
+// A packet never exceeds this: a whole screen of cells fits with room to spare.
+inline constexpr std::size_t room_packet_limit = 16384;
+inline constexpr std::uint8_t room_protocol_version = 1;
+// Keys in one packet, at most: a paste comes in several.
+inline constexpr std::size_t keys_per_packet = 512;
+
+// ---- member to room ----
+
+// The first packet of a member: who speaks, and which version.
+struct MemberHello {
+  std::uint8_t version = room_protocol_version;
+};
+// Keys as the member's terminal decoded them into Shift-JIS (Key::lead,
+// Key::trail), in the order typed.
+struct MemberKeys {
+  std::vector<Key> keys;
+};
+using MemberMessage = std::variant<MemberHello, MemberKeys>;
+
+std::string encode_member_hello(std::uint8_t version = room_protocol_version);
+std::string encode_member_keys(std::span<const Key> keys);  // at most keys_per_packet
+// Nothing when the bytes are not one whole, valid message. A hello of
+// another version parses (so that the room can say why it refuses it).
+std::optional<MemberMessage> parse_member_message(std::string_view packet);
+
+// ---- room to member ----
+
+// What changed on the member's screen: the damage (scrolls first, then the
+// changed spans with their cells), where the cursor stands and which rows
+// are ruled. Applied to the member's copy of the screen, it makes it equal
+// to the room's.
+std::string encode_screen_update(const Console& screen, const Damage& damage);
+// The bell.
+std::string encode_bell();
+
+// Why the room lets a member go.
+enum class RoomEnd : std::uint8_t {
+  normal = 0,     // /E, or the room closed at the end of the conference
+  break_key = 1,  // the member's break key
+  version = 2,    // the member speaks another protocol version
+  dropped = 3,    // the member's screen took nothing for too long
+  full = 4,       // the room has as many members as it takes
+};
+std::string encode_room_end(RoomEnd why);
+
+struct ScreenUpdateMessage {
+  std::string packet;  // kept whole: applied by apply_screen_update
+};
+struct BellMessage {};
+struct RoomEndMessage {
+  RoomEnd why = RoomEnd::normal;
+};
+using RoomMessage = std::variant<ScreenUpdateMessage, BellMessage, RoomEndMessage>;
+
+// Nothing when the bytes are not one whole, valid message: a screen update
+// is checked cell by cell (rows, spans, cursor, cell kinds, and only
+// printable Shift-JIS in the cells), so nothing a packet holds can reach
+// the terminal as a control sequence.
+std::optional<RoomMessage> parse_room_message(std::string_view packet);
+
+// Applies a screen update parsed above to `screen`: its cells, cursor and
+// ruled rows, and sets screen.damage to what changed, for the renderer.
+void apply_screen_update(const ScreenUpdateMessage& update, Console& screen);
+
+}  // namespace rtconf

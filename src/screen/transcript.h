@@ -21,7 +21,7 @@ constexpr int last_transcript_row = input_row - 1;
 struct PrintStep {
   enum class Kind : std::uint8_t { character, line_end, pause, tick };
   Kind kind = Kind::character;
-  std::uint8_t lead = 0;   // the character: one byte, or two (trail != 0)
+  std::uint8_t lead = 0;  // the character: one byte, or two (trail != 0)
   std::uint8_t trail = 0;
   int units = 0;  // for a pause
 };
@@ -32,7 +32,7 @@ struct Transcript {
   // When set, a copy of what the printer types: every write's text and a "\n"
   // per line end (for the simulator and the tests; the --log file is LogFile).
   std::string* copy = nullptr;
-  std::string shown;  // the line being typed, as shown, for the platform's record
+  std::string shown;                        // the line being typed, as shown, for the platform's record
   std::vector<PrintStep>* steps = nullptr;  // when set, every step the printer takes is added there
 };
 

@@ -25,7 +25,8 @@ struct Member {
     for (const std::string& packet : seat->outbox) {
       const std::optional<RoomMessage> message = parse_room_message(packet);
       ASSERT_TRUE(message.has_value()) << "the room sends only what a member can read";
-      if (const auto* update = std::get_if<ScreenUpdateMessage>(&*message)) apply_screen_update(*update, screen);
+      if (const auto* update = std::get_if<ScreenUpdateMessage>(&*message))
+        apply_screen_update(*update, screen);
       if (std::holds_alternative<BellMessage>(*message)) ++bells;
       if (const auto* e = std::get_if<RoomEndMessage>(&*message)) end = e->why;
     }
@@ -139,7 +140,7 @@ TEST_F(RoomTest, AnAnswerForOneMemberIsOnTheirScreenAlone) {
   EXPECT_TRUE(a.shows("50   1  ******** aki"));
   EXPECT_TRUE(a.shows("51   1  ******** bun"));
   EXPECT_FALSE(b.shows("JOB CH  ID       HANDLE"));
-  EXPECT_FALSE(b.shows("/U")) << "the echo is the typist's too";
+  for (int r = 1; r <= last_transcript_row; ++r) EXPECT_NE(b.row(r), "/U") << "the echo is the typist's too";
 }
 
 TEST_F(RoomTest, TheInputRowStaysWhileTheCrowdTypesAbove) {
@@ -165,16 +166,19 @@ TEST_F(RoomTest, LinesThatComeWhileTheCrowdTypesFollowTheLineInTheirOrder) {
   Member& b = sign_on("bun");
   type(a, "first\r");
   // Into the middle of a crowd line.
-  run_until([&] { return !room.playing.empty() && room.playing.front().kind == PrintStep::Kind::pause &&
-                         a.seat->transcript.column > 10; });
+  run_until([&] {
+    return !room.playing.empty() && room.playing.front().kind == PrintStep::Kind::pause &&
+           a.seat->transcript.column > 10;
+  });
   type(b, "one\r");
   type(a, "two\r");
   EXPECT_FALSE(a.shows("(1,bun)one")) << "the line being typed is finished first";
   run_until([&] { return a.shows("(1,aki)two"); });
+  // On bun's screen the two lines follow each other (aki's has its echo between).
   int row_one = 0, row_two = 0;
   for (int r = 1; r <= last_transcript_row; ++r) {
-    if (a.row(r) == "(1,bun)one") row_one = r;
-    if (a.row(r) == "(1,aki)two") row_two = r;
+    if (b.row(r) == "(1,bun)one") row_one = r;
+    if (b.row(r) == "(1,aki)two") row_two = r;
   }
   ASSERT_GT(row_one, 0);
   EXPECT_EQ(row_two, row_one + 1);

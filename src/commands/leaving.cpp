@@ -7,9 +7,13 @@
 
 namespace rtconf {
 
-void leave_path(Conference& c) {
+void say_goodbye(Conference& c) {
   post_line(c, c.user_handle, random_item(c.random, c.lists.farewells));
   host_farewell(c, c.user_handle);
+}
+
+void leave_path(Conference& c) {
+  say_goodbye(c);
   end_notice(c);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "commands/listing.h"
 
+#include <algorithm>
+
 #include "conference/posting.h"
 #include "encoding/sjis_literal.h"
 
@@ -10,7 +12,10 @@ namespace {
 
 // JOB in columns 1-2, channel in 6, a masked ID in 9-16, the handle from 18.
 constexpr std::string_view member_columns = "   1  ******** ";
-constexpr std::string_view user_job = "50";
+
+void post_member(Conference& c, int job, const Text& handle) {
+  post_text(c, byte_right(number_to_text(static_cast<float>(job)), 2) + Text(member_columns) + handle);
+}
 
 }  // namespace
 
@@ -18,11 +23,10 @@ void list_members(Conference& c) {
   end_line(c);
   post_text(c, "JOB CH  ID       HANDLE ");
   for (int i = 1; i <= participant_count; ++i) {
-    if (!is_present(c.roster, i)) continue;
-    post_text(
-        c, byte_right(number_to_text(static_cast<float>(i)), 2) + Text(member_columns) + c.roster.handles[i]);
+    if (is_present(c.roster, i)) post_member(c, i, c.roster.handles[i]);
   }
-  post_text(c, Text(user_job) + Text(member_columns) + c.user_handle);
+  if (c.room_members.empty()) post_member(c, first_member_job, c.user_handle);
+  for (const RoomMember& member : c.room_members) post_member(c, member.job, member.handle);
 }
 
 void post_channel_status(Conference& c, int people) {
@@ -32,8 +36,9 @@ void post_channel_status(Conference& c, int people) {
 
 void show_status(Conference& c) {
   count_present(c.roster);
-  // The user is in the room too.
-  post_channel_status(c, c.roster.head_count + 1);
+  // The user is in the room too, or every member of a live room.
+  const int members = std::max<int>(1, static_cast<int>(c.room_members.size()));
+  post_channel_status(c, c.roster.head_count + members);
 }
 
 void show_help(Conference& c) {

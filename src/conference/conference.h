@@ -4,6 +4,7 @@
 // crowd and the commands takes it; nothing lives outside it.
 
 #include <optional>
+#include <vector>
 
 #include "conference/phrase_lists.h"
 #include "conference/phrase_store.h"
@@ -21,6 +22,15 @@ struct ConferenceChoices {
   std::string_view phrase_store;  // a loaded pack's compiled records; the built-in store when empty
 };
 
+// A real member of a live room: the JOB number /U shows, and the handle.
+struct RoomMember {
+  int job = 0;
+  Text handle;
+};
+
+// JOB numbers of real members start here; a player alone is this one.
+constexpr int first_member_job = 50;
+
 struct Conference {
   Console console;        // the screen model; console.platform must be set before the run
   Random random;          // the one random sequence every draw takes from
@@ -33,6 +43,9 @@ struct Conference {
   Text input_line;   // the line of the current input cycle
 
   ConferenceChoices chosen;
+  // The members of a live room in JOB order, kept by the room; empty for a
+  // player alone, who is JOB first_member_job with user_handle.
+  std::vector<RoomMember> room_members;
 
   bool centre_echo = true;          // /EC: echo each typed line before acting on it
   bool conference_started = false;  // set by the first chat line, which opens the conference

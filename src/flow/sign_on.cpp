@@ -13,6 +13,8 @@ namespace {
 constexpr std::string_view rule_of_dashes =
     "----------------------------------------------------------------------------";
 
+}  // namespace
+
 void show_banner(Conference& c) {
   post_text(c, rule_of_dashes);
   post_text(c, "/E  でリアルタイム会議から抜けられます"_sj);
@@ -25,22 +27,38 @@ void show_banner(Conference& c) {
 
 bool is_channel_one(const Text& answer) { return answer == "1" || answer == "１"_sj; }
 
-void choose_channel(Conference& c) {
-  // The answer is typed inside the transcript, right after the prompt.
-  write_on_line(c, "チャンネル (1から1まで)"_sj);
-  Text answer = console_read_line(c.console, ":");
-  transcript_note(c.transcript, ":" + answer);
-  while (!is_channel_one(answer)) {
-    end_line(c);
-    post_text(c, "◆ 正しい番号を入力してください ◆"_sj);
-    answer = console_read_line(c.console, ":");
-    transcript_note(c.transcript, ":" + answer);
-  }
+void ask_channel(Conference& c) { write_on_line(c, "チャンネル (1から1まで)"_sj); }
+
+void note_channel_answer(Conference& c, const Text& answer) {
+  transcript_note(c.transcript, Text(channel_prompt) + answer);
+}
+
+void refuse_channel(Conference& c) {
+  end_line(c);
+  post_text(c, "◆ 正しい番号を入力してください ◆"_sj);
+}
+
+void open_channel(Conference& c) {
   end_line(c);
   end_line(c);
   post_text(c, "－リアルタイム会議開始(終了:/E)－"_sj);
   c.transcript.column = console_column(c.console);
   c.transcript.row = console_row(c.console);
+}
+
+namespace {
+
+// The answer is typed inside the transcript, right after the prompt.
+void choose_channel(Conference& c) {
+  ask_channel(c);
+  Text answer = console_read_line(c.console, channel_prompt);
+  note_channel_answer(c, answer);
+  while (!is_channel_one(answer)) {
+    refuse_channel(c);
+    answer = console_read_line(c.console, channel_prompt);
+    note_channel_answer(c, answer);
+  }
+  open_channel(c);
 }
 
 }  // namespace
@@ -62,7 +80,7 @@ Text read_input_row(Conference& c, std::string_view prompt) {
 
 void sign_on(Conference& c) {
   do {
-    c.user_handle = read_input_row(c, "ハンドルネ－ムを入れて下さい ------>"_sj);
+    c.user_handle = read_input_row(c, handle_prompt);
   } while (c.user_handle.empty());
   clear_input_row(c);
   init_roster(c.roster, c.random);

@@ -142,11 +142,15 @@ void program_end(Console& console) {
   throw ProgramEnded{EndReason::normal};
 }
 
+void console_show_break(Console& console) {
+  console_write_line(console, "*Break*");
+  console_write(console, "何かキーを押してください"_sj);
+}
+
 void console_break(Console& console) {
   Platform& platform = *console.platform;
   platform.discard_typeahead();
-  console_write_line(console, "*Break*");
-  console_write(console, "何かキーを押してください"_sj);
+  console_show_break(console);
   platform.pause(break_rest_units);
   platform.discard_typeahead();
   Key any;

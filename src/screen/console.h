@@ -43,6 +43,8 @@ void draw_input_frame(Console& console);
 // The break sequence at the console cursor: "*Break*", the key prompt, one
 // key, then the end of the program.
 [[noreturn]] void console_break(Console& console);
+// What the break sequence shows, without its waits.
+void console_show_break(Console& console);
 
 inline bool console_wrap_pending(const Console& console) { return console.column > screen_columns; }
 

@@ -11,23 +11,11 @@ namespace {
 // that a span of cells is a difference and a scroll is a subtraction of 80.
 long cell_index(int row, int column) { return static_cast<long>(row - 1) * screen_columns + (column - 1); }
 
-struct LineEditor {
-  Console& console;
-  Text line;
-  std::size_t pos = 0;  // editing position, a byte offset at a character start
-  bool insert = false;
-  int start_row = 0;  // where the input began, as of start_scrolls
-  int start_column = 0;
-  long start_scrolls = 0;
-  long shown_end = 0;      // cell index just past what the last redraw covered
-  bool bell_owed = false;  // a key of this burst was refused: one beep when it is shown
-};
-
-int scrolled_since(const LineEditor& ed) {
-  return static_cast<int>(ed.console.scroll_count - ed.start_scrolls);
+int scrolled_since(const LineEdit& ed) {
+  return static_cast<int>((*ed.console).scroll_count - ed.start_scrolls);
 }
 
-int current_start_row(const LineEditor& ed) { return ed.start_row - scrolled_since(ed); }
+int current_start_row(const LineEdit& ed) { return ed.start_row - scrolled_since(ed); }
 
 long end_index(const Console& console) { return cell_index(console.row, console.column); }
 
@@ -49,8 +37,8 @@ std::size_t previous_boundary(const Text& line, std::size_t pos) {
 // Draws the line into the model from where the input began: blanks over
 // what was shown before, then the line. The model changes first and is shown
 // once, so the terminal sees only the cells that really changed.
-void draw_line(LineEditor& ed) {
-  Console& console = ed.console;
+void draw_line(LineEdit& ed) {
+  Console& console = *ed.console;
   const int row = current_start_row(ed);
   assert(row >= 1);
   const long start = cell_index(row, ed.start_column);
@@ -64,14 +52,14 @@ void draw_line(LineEditor& ed) {
   ed.shown_end = end_index(console) + static_cast<long>(scrolled_since(ed)) * screen_columns;
 }
 
-void redraw_line(LineEditor& ed) {
+void redraw_line(LineEdit& ed) {
   draw_line(ed);
-  console_present(ed.console);
+  console_present((*ed.console));
 }
 
 // Puts the cursor on the character at the editing position, following the
 // rules of writing text (a two-byte character never starts in column 80).
-void locate_editing_position(LineEditor& ed) {
+void locate_editing_position(LineEdit& ed) {
   int row = current_start_row(ed);
   int column = ed.start_column;
   auto step = [&](int width) {
@@ -86,21 +74,21 @@ void locate_editing_position(LineEditor& ed) {
     column += width;
   }
   step(char_length_at(ed.line, ed.pos));
-  console_locate(ed.console, row, column);
+  console_locate((*ed.console), row, column);
 }
 
-void ring_owed_bell(LineEditor& ed) {
-  if (ed.bell_owed) ed.console.platform->beep();
+void ring_owed_bell(LineEdit& ed) {
+  if (ed.bell_owed) (*ed.console).platform->beep();
   ed.bell_owed = false;
 }
 
 // Redraws the line and puts the cursor back at the editing position, shown
 // at once: the cursor shown first after the line would be a wasted move.
-void redraw_with_cursor(LineEditor& ed) {
+void redraw_with_cursor(LineEdit& ed) {
   ring_owed_bell(ed);
   draw_line(ed);
   if (ed.pos == ed.line.size())
-    console_present(ed.console);  // the cursor already stands after the line
+    console_present((*ed.console));  // the cursor already stands after the line
   else
     locate_editing_position(ed);
 }
@@ -120,18 +108,18 @@ void enter_char(Text& line, std::size_t& pos, bool insert, const Text& ch) {
 
 // Enters `ch` `times` times in the current mode, or changes nothing (a beep)
 // when the line would pass its limit.
-bool type_chars(LineEditor& ed, const Text& ch, std::size_t times) {
+bool type_chars(LineEdit& ed, const Text& ch, std::size_t times) {
   Text line = ed.line;
   std::size_t pos = ed.pos;
   for (std::size_t i = 0; i < times; ++i) enter_char(line, pos, ed.insert, ch);
-  if (line.size() > line_limit) return false;
+  if (line.size() > ed.limit) return false;
   ed.line = std::move(line);
   ed.pos = pos;
   return true;
 }
 
 // Blanks, at least one, until the bytes before the position are a multiple of 8.
-bool type_tab(LineEditor& ed) { return type_chars(ed, " ", 8 - ed.pos % 8); }
+bool type_tab(LineEdit& ed) { return type_chars(ed, " ", 8 - ed.pos % 8); }
 
 bool is_word_char(const Text& line, std::size_t pos) {
   const auto b = static_cast<unsigned char>(line[pos]);
@@ -151,10 +139,10 @@ std::size_t next_word_start(const Text& line, std::size_t pos) {
   return pos;
 }
 
-void erase_char_at(LineEditor& ed) { ed.line.erase(ed.pos, next_boundary(ed.line, ed.pos) - ed.pos); }
+void erase_char_at(LineEdit& ed) { ed.line.erase(ed.pos, next_boundary(ed.line, ed.pos) - ed.pos); }
 
 // Applies one editing key; returns false when it is refused (a beep).
-bool edit(LineEditor& ed, std::uint8_t code) {
+bool edit(LineEdit& ed, std::uint8_t code) {
   switch (code) {
     case keys::backspace:
       if (ed.pos > 0) {
@@ -227,46 +215,62 @@ bool ends_insert_mode(std::uint8_t code) {
   }
 }
 
-[[noreturn]] void break_input(LineEditor& ed) {
-  ring_owed_bell(ed);
-  ed.pos = ed.line.size();
-  redraw_line(ed);
-  console_break(ed.console);
-}
-
-void finish(LineEditor& ed) {
+void finish(LineEdit& ed) {
   redraw_with_cursor(ed);
-  console_write_line(ed.console, "");
+  console_write_line(*ed.console, "");
 }
 
 }  // namespace
 
-Text console_read_line(Console& console, std::string_view prompt) {
+void line_edit_begin(LineEdit& ed, Console& console, std::string_view prompt, std::size_t limit) {
   assert(console.platform != nullptr);
   console_write(console, prompt);
-  LineEditor ed{console, {}};
+  ed = LineEdit{};
+  ed.console = &console;
+  ed.limit = limit;
   // The start may be a waiting cursor (column 81): the first character typed
   // then goes to the next row, as any written text would.
   ed.start_row = console.row;
   ed.start_column = console.column;
   ed.start_scrolls = console.scroll_count;
   ed.shown_end = cell_index(ed.start_row, ed.start_column);
+}
+
+EditStep line_edit_key(LineEdit& ed, Key key) {
+  if (key.is_control()) {
+    if (key.lead == keys::enter) {
+      finish(ed);
+      return EditStep::entered;
+    }
+    if (key.lead == keys::break_key) {
+      ring_owed_bell(ed);
+      ed.pos = ed.line.size();
+      redraw_line(ed);
+      return EditStep::broke;
+    }
+    if (ends_insert_mode(key.lead)) ed.insert = false;
+    if (!edit(ed, key.lead)) ed.bell_owed = true;
+  } else if (!is_sjis_character(key.lead, key.trail) || !type_chars(ed, key_text(key), 1)) {
+    ed.bell_owed = true;
+  }
+  return EditStep::editing;
+}
+
+void line_edit_show(LineEdit& ed) { redraw_with_cursor(ed); }
+
+void line_edit_keep_place(LineEdit& ed) { ed.start_scrolls = ed.console->scroll_count; }
+
+Text console_read_line(Console& console, std::string_view prompt) {
+  LineEdit ed;
+  line_edit_begin(ed, console, prompt, line_limit);
   for (;;) {
     Key key;
     if (!console.platform->read_key(key)) throw ProgramEnded{EndReason::input_ended};
-    if (key.is_control()) {
-      if (key.lead == keys::enter) {
-        finish(ed);
-        return ed.line;
-      }
-      if (key.lead == keys::break_key) break_input(ed);
-      if (ends_insert_mode(key.lead)) ed.insert = false;
-      if (!edit(ed, key.lead)) ed.bell_owed = true;
-    } else if (!is_sjis_character(key.lead, key.trail) || !type_chars(ed, key_text(key), 1)) {
-      ed.bell_owed = true;
-    }
+    const EditStep step = line_edit_key(ed, key);
+    if (step == EditStep::entered) return ed.line;
+    if (step == EditStep::broke) console_break(console);
     // A paste is one burst: drawn, and any refusal in it rung, once at its end.
-    if (!console.platform->key_waiting()) redraw_with_cursor(ed);
+    if (!console.platform->key_waiting()) line_edit_show(ed);
   }
 }
 

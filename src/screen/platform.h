@@ -71,7 +71,9 @@ class Platform {
   virtual void record_line(std::string_view /*line*/) {}
   // Also waits on `fd` from now on: whenever it has input or hangs up while
   // a read or a pause waits, `ready` runs there (and may end the run by
-  // throwing ProgramEnded). A member of a live room gets its screen so.
+  // throwing ProgramEnded, or an error to be said once the terminal is
+  // restored). A fd of -1 watches nothing again. A member of a live room
+  // gets its screen so.
   virtual void watch_input(int /*fd*/, std::function<void()> /*ready*/) {}
 };
 

@@ -195,6 +195,11 @@ void TerminalPlatform::present(const Console& console) {
 
 void TerminalPlatform::record_line(std::string_view line) { log_write_line(log_, line); }
 
+void TerminalPlatform::watch_input(int fd, std::function<void()> ready) {
+  watched_fd_ = fd;
+  watched_ready_ = std::move(ready);
+}
+
 // Reads what has come already and acts on pending signals, without waiting.
 void TerminalPlatform::poll_input() {
   const timespec no_wait{};
@@ -209,16 +214,19 @@ bool TerminalPlatform::wait_for_input(std::optional<Clock::time_point> deadline)
   return wait_for_input_within(&timeout);
 }
 
+// The watched descriptor's turn comes last, once the keys that came with
+// it are queued and the signals have acted: what it runs may end the run.
 bool TerminalPlatform::wait_for_input_within(const timespec* timeout) {
-  pollfd pfd{input_ended_ ? -1 : in_fd_, POLLIN, 0};
-  const int ready = ppoll(&pfd, 1, timeout, signals_wait_mask());
+  pollfd fds[2] = {{input_ended_ ? -1 : in_fd_, POLLIN, 0}, {watched_fd_, POLLIN, 0}};
+  const int ready = ppoll(fds, watched_fd_ < 0 ? 1 : 2, timeout, signals_wait_mask());
   if (ready < 0 && errno != EINTR) end_input();  // cannot wait on this input: never spin on it
-  if (ready > 0 && (pfd.revents & POLLIN)) {
+  if (ready > 0 && (fds[0].revents & POLLIN)) {
     read_input();
-  } else if (ready > 0) {
+  } else if (ready > 0 && fds[0].revents) {
     end_input();  // hang-up or error without data
   }
   handle_signals();
+  if (ready > 0 && fds[1].revents) watched_ready_();
   return ready != 0;
 }
 
@@ -391,6 +399,9 @@ void TerminalPlatform::send(std::string_view bytes) {
   sending_ = false;
 }
 
+// The watched descriptor waits meanwhile: what it runs draws, and drawing
+// must not begin inside the bytes under way. A room bounds what it sends a
+// member whose terminal is stalled and repaints it later.
 void TerminalPlatform::wait_for_output() {
   handle_signals();  // one that came while the terminal was set up again
   pollfd fds[2] = {{out_fd_, POLLOUT, 0}, {input_ended_ ? -1 : in_fd_, POLLIN, 0}};

@@ -56,6 +56,7 @@ class TerminalPlatform final : public Platform {
   void beep() override;
   void present(const Console& console) override;
   void record_line(std::string_view line) override;
+  void watch_input(int fd, std::function<void()> ready) override;
   // Draws the updates that came after the last wait: the program's last.
   void show_last_updates();
 
@@ -107,6 +108,9 @@ class TerminalPlatform final : public Platform {
   Console model_;
   bool model_known_ = false;
   int updates_undrawn_ = 0;  // updates noted since the screen was last drawn
+  // Waited on beside the keys (a live room's socket), or -1.
+  int watched_fd_ = -1;
+  std::function<void()> watched_ready_;
 };
 
 }  // namespace rtconf

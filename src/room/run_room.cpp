@@ -5,15 +5,11 @@
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
-#include <string>
 
 #include "room/room.h"
 #include "room/seat_screen.h"
@@ -31,29 +27,6 @@ constexpr auto first_member_wait = std::chrono::seconds(10);
 constexpr auto stalled_member_limit = std::chrono::minutes(5);
 // Packets read from one member before the others get their turn.
 constexpr int packets_per_turn = 16;
-
-// The socket file, so that the room removes it at the end if it is still its own.
-struct SocketFile {
-  std::string path;
-  ino_t inode = 0;
-};
-
-SocketFile socket_file_of(int listen_fd) {
-  sockaddr_un address{};
-  socklen_t length = sizeof address;
-  SocketFile file;
-  if (getsockname(listen_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return file;
-  file.path.assign(address.sun_path, strnlen(address.sun_path, sizeof address.sun_path));
-  struct stat info {};
-  if (!file.path.empty() && lstat(file.path.c_str(), &info) == 0) file.inode = info.st_ino;
-  return file;
-}
-
-void remove_socket_file(const SocketFile& file) {
-  struct stat info {};
-  if (!file.path.empty() && lstat(file.path.c_str(), &info) == 0 && info.st_ino == file.inode)
-    unlink(file.path.c_str());
-}
 
 // The signals that end the room, read as data so the loop never races them.
 int ending_signals() {
@@ -138,7 +111,6 @@ bool finished(const Room& room, RoomTime started, RoomTime now) {
 }  // namespace
 
 int run_room(int listen_fd, const RoomChoices& choices) {
-  const SocketFile socket_file = socket_file_of(listen_fd);
   const int signal_fd = ending_signals();
   Room room(choices, system_clock_reading);
   const RoomTime started = RoomClock::now();
@@ -171,7 +143,6 @@ int run_room(int listen_fd, const RoomChoices& choices) {
         room_seat_lost(room, seat);
     }
   }
-  remove_socket_file(socket_file);
   for (const auto& seat : room.seats) close(seat->fd);
   close(listen_fd);
   return 0;

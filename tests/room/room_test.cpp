@@ -8,6 +8,7 @@
 
 #include "encoding/sjis_literal.h"
 #include "flow/conference_loop.h"
+#include "room/seat_screen.h"
 #include "wire/room_protocol.h"
 
 namespace rtconf {
@@ -20,8 +21,10 @@ struct Member {
   Console screen;
   int bells = 0;
   std::optional<RoomEnd> end;
+  bool reading = true;  // false: a program whose terminal takes nothing
 
   void read_packets() {
+    if (!reading) return;
     for (const std::string& packet : seat->outbox) {
       const std::optional<RoomMessage> message = parse_room_message(packet);
       ASSERT_TRUE(message.has_value()) << "the room sends only what a member can read";
@@ -242,6 +245,26 @@ TEST_F(RoomTest, AForeignPeerIsLetGoAndNobodyElseNotices) {
   EXPECT_EQ(parse_room_message(old.outbox.back()).value().index(), 2u);
   type(a, "still here\r");
   EXPECT_TRUE(a.shows("(1,aki)still here"));
+}
+
+TEST_F(RoomTest, AStalledMemberCostsABoundedBacklogAndIsRepaintedWhole) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  b.reading = false;
+  std::size_t most = 0;
+  for (int i = 0; i < 16; ++i) {
+    type(a, "line\r");
+    run_until([&] {
+      most = std::max(most, b.seat->outbox_bytes);
+      return false;
+    });
+  }
+  EXPECT_GT(most, seat_outbox_limit) << "the crowd said enough to fill it";
+  EXPECT_LE(most, seat_outbox_limit + room_packet_limit);
+  b.reading = true;
+  settle();
+  for (int r = 1; r <= screen_rows; ++r) EXPECT_EQ(b.row(r), row_text(b.seat->console.cells, r)) << r;
+  EXPECT_FALSE(a.end.has_value());
 }
 
 }  // namespace

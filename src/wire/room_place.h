@@ -8,13 +8,15 @@
 namespace rtconf {
 
 // The socket of the room `name`: $XDG_RUNTIME_DIR/rtconf/NAME, or
-// /tmp/rtconf-UID/NAME when that is unset or empty. A name holding '/' is a
-// socket path the user chose, used as it is (sharing with other users is
-// then a matter of that file's permissions).
+// /tmp/rtconf-UID/NAME (UID the effective user id) when that is unset, empty
+// or not an absolute path. A name holding '/' is a socket path the user
+// chose, used as it is, with no check of its folders (sharing with other
+// users is then a matter of that file's and its folders' permissions).
 // The folder is made with mode 0700 when missing. False, with a message for
-// the user, when the folder is not the user's own, is a symbolic link or is
-// open to others, or when the name is empty, "." or "..", or the path is
-// too long for a socket address.
+// the user (every path in it shown with its control bytes escaped), when the
+// folder is not the user's own, is a symbolic link, is not a folder or is
+// open to others in any way, or when the name is empty, "." or "..", or the
+// path is too long for a socket address.
 bool room_socket_path(std::string_view name, std::string& path, std::string& error);
 
 }  // namespace rtconf

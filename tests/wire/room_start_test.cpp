@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: MIT
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "wire/room_socket.h"
+#include "wire/scratch_folder.h"
+
+namespace rtconf {
+namespace {
+
+using testing::readable_soon;
+using testing::ScratchFolder;
+
+bool is_dev_null(int fd) {
+  struct stat null {
+  }, st{};
+  return stat("/dev/null", &null) == 0 && fstat(fd, &st) == 0 && st.st_rdev == null.st_rdev &&
+         S_ISCHR(st.st_mode);
+}
+
+// The pipe a descriptor number stands for, if any: the number alone may
+// have been taken again by the room's own files.
+ino_t pipe_of(int fd) {
+  struct stat st {};
+  return fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode) ? st.st_ino : 0;
+}
+
+// What the room's process finds about itself, as one line.
+std::string room_process_report(pid_t starter_session, int starter_fd, ino_t starter_pipe) {
+  sigset_t blocked;
+  sigprocmask(SIG_SETMASK, nullptr, &blocked);
+  struct sigaction usr2 {};
+  sigaction(SIGUSR2, nullptr, &usr2);
+  std::string out;
+  out += getsid(0) != starter_session && getsid(0) != getpid() ? "detached" : "in the starter's session";
+  out += is_dev_null(0) && is_dev_null(1) && is_dev_null(2) ? ", /dev/null" : ", standard fds kept";
+  out += pipe_of(starter_fd) != starter_pipe ? ", closed" : ", starter's fd open";
+  out += sigismember(&blocked, SIGUSR1) ? ", mask kept" : ", no mask";
+  out += usr2.sa_handler == SIG_DFL ? ", defaults" : ", dispositions kept";
+  return out + " " + std::to_string(getpid());
+}
+
+// A room that takes one member, tells them what it found, and ends when
+// they hang up.
+int one_member_room(int listen_fd, pid_t starter_session, int starter_fd, ino_t starter_pipe) {
+  const std::string report = room_process_report(starter_session, starter_fd, starter_pipe);
+  if (!readable_soon(listen_fd)) return 1;
+  const int member = accept(listen_fd, nullptr, nullptr);
+  if (member < 0) return 1;
+  send(member, report.data(), report.size(), MSG_NOSIGNAL);
+  char byte;
+  if (readable_soon(member)) (void)recv(member, &byte, 1, 0);
+  close(member);
+  return 0;
+}
+
+// The caller's signal state, changed for a test and put back after it.
+struct ChangedSignals {
+  sigset_t mask{};
+  struct sigaction usr2 {};
+  ChangedSignals() {
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &usr1, &mask);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGUSR2, &ignore, &usr2);
+  }
+  ~ChangedSignals() {
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    sigaction(SIGUSR2, &usr2, nullptr);
+  }
+};
+
+TEST(RoomStart, TheRoomRunsDetachedAndRemovesItsSocketWhenItEnds) {
+  ScratchFolder scratch;
+  const std::string path = scratch / "room";
+  ChangedSignals changed;
+  int starter_fds[2];
+  ASSERT_EQ(pipe(starter_fds), 0);
+  const pid_t session = getsid(0);
+  const int starter_fd = starter_fds[0];
+  const ino_t starter_pipe = pipe_of(starter_fd);
+  std::string error;
+  ASSERT_TRUE(room_start(
+      path, [&](int listen_fd) { return one_member_room(listen_fd, session, starter_fd, starter_pipe); },
+      error))
+      << error;
+  close(starter_fds[0]);
+  close(starter_fds[1]);
+
+  int member = -1;
+  ASSERT_EQ(room_connect(path, member, error), RoomConnect::connected) << error;
+  ASSERT_TRUE(readable_soon(member));
+  char packet[256];
+  const ssize_t got = recv(member, packet, sizeof packet, 0);
+  ASSERT_GT(got, 0);
+  const std::string report(packet, static_cast<std::size_t>(got));
+  const std::string found = report.substr(0, report.rfind(' '));
+  EXPECT_EQ(found, "detached, /dev/null, closed, no mask, defaults");
+
+  // A descriptor that becomes readable when the room's process ends (it is
+  // nobody's child here, so there is no waiting for it).
+  const int room =
+      static_cast<int>(syscall(SYS_pidfd_open, std::stoi(report.substr(report.rfind(' ') + 1)), 0));
+  ASSERT_GE(room, 0);
+  close(member);
+  ASSERT_TRUE(readable_soon(room)) << "the room did not end when its member left";
+  close(room);
+  struct stat st {};
+  EXPECT_NE(lstat(path.c_str(), &st), 0) << "the room left its socket behind";
+}
+
+TEST(RoomStart, ARoomAlreadyThereIsJoinedNotReplaced) {
+  ScratchFolder scratch;
+  const std::string path = scratch / "room";
+  int listen_fd = -1;
+  bool taken = false;
+  std::string error;
+  ASSERT_TRUE(room_listen(path, listen_fd, taken, error)) << error;
+  struct stat before {
+  }, after{};
+  ASSERT_EQ(lstat(path.c_str(), &before), 0);
+  EXPECT_TRUE(room_start(
+      path, [](int) { return 0; }, error))
+      << error;
+  ASSERT_EQ(lstat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  close(listen_fd);
+}
+
+TEST(RoomStart, ARoomThatCannotListenSaysWhy) {
+  ScratchFolder scratch;
+  const std::string path = scratch / "missing/room";
+  std::string error;
+  EXPECT_FALSE(room_start(
+      path, [](int) { return 0; }, error));
+  EXPECT_NE(error.find("missing/room.lock': "), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace rtconf

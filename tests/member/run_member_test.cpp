@@ -138,16 +138,16 @@ TEST_F(MemberTest, ScreenUpdatesAreDrawnCellByCellAndTheBellRings) {
   start_and_greet();
   Console room_screen;
   console_locate(room_screen, 5, 1);
-  console_write(room_screen, "FROM-THE-ROOM");
+  console_put_text(room_screen, "FROM-THE-ROOM");  // kept as damage, not shown
   room_send(encode_screen_update(room_screen, room_screen.damage));
   room_send(encode_bell());
   std::string shown;
-  ASSERT_TRUE(testing::read_until(pty, shown, "FROM-THE-ROOM")) << shown;
+  ASSERT_TRUE(testing::read_until(pty, shown, "FROM-THE-ROOM")) << ::testing::PrintToString(shown);
   ASSERT_TRUE(testing::read_until(pty, shown, "\a")) << shown;
   // Only what changed is drawn again.
   room_screen.damage.reset();
   console_locate(room_screen, 5, 20);
-  console_write(room_screen, "#");
+  console_put_text(room_screen, "#");
   room_send(encode_screen_update(room_screen, room_screen.damage));
   const std::size_t before = shown.size();
   ASSERT_TRUE(testing::read_until(pty, shown, "#", before)) << shown;
@@ -174,8 +174,7 @@ TEST_P(MemberEndTest, TheRoomsEndEndsTheMemberAsItSays) {
     close_room();
   const Outcome outcome = member_outcome();
   EXPECT_EQ(outcome.error, c.error);
-  ASSERT_EQ(outcome.ended.has_value(), c.reason.has_value());
-  if (c.reason) EXPECT_EQ(outcome.ended->reason, *c.reason);
+  EXPECT_EQ(outcome.ended ? std::optional(outcome.ended->reason) : std::nullopt, c.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -37,7 +37,7 @@ struct MemberKeys {
 using MemberMessage = std::variant<MemberHello, MemberKeys>;
 
 std::string encode_member_hello(std::uint8_t version = room_protocol_version);
-std::string encode_member_keys(std::span<const Key> keys);  // at most keys_per_packet
+std::string encode_member_keys(std::span<const Key> keys);  // 1 to keys_per_packet keys
 // Nothing when the bytes are not one whole, valid message. A hello of
 // another version parses (so that the room can say why it refuses it).
 std::optional<MemberMessage> parse_member_message(std::string_view packet);
@@ -47,7 +47,9 @@ std::optional<MemberMessage> parse_member_message(std::string_view packet);
 // What changed on the member's screen: the damage (scrolls first, then the
 // changed spans with their cells), where the cursor stands and which rows
 // are ruled. Applied to the member's copy of the screen, it makes it equal
-// to the room's.
+// to the room's. Spans are widened to whole characters, and a cell no
+// terminal could show as it is goes as '?'. More than 24 scrolls go as 24:
+// every row is then in the spans anyway.
 std::string encode_screen_update(const Console& screen, const Damage& damage);
 // The bell.
 std::string encode_bell();
@@ -78,7 +80,10 @@ using RoomMessage = std::variant<ScreenUpdateMessage, BellMessage, RoomEndMessag
 std::optional<RoomMessage> parse_room_message(std::string_view packet);
 
 // Applies a screen update parsed above to `screen`: its cells, cursor and
-// ruled rows, and sets screen.damage to what changed, for the renderer.
+// ruled rows, and adds what changed to screen.damage, for the renderer (a
+// cleared screen starts it afresh). A wide character of `screen` that a span
+// cuts loses its other half, so the rows stay whole. It shows nothing: the
+// caller presents.
 void apply_screen_update(const ScreenUpdateMessage& update, Console& screen);
 
 }  // namespace rtconf

@@ -73,9 +73,13 @@ Text read_input_row(Conference& c, std::string_view prompt) {
   const long scrolls_before = c.console.scroll_count;
   console_locate(c.console, input_row, 1);
   Text line = console_read_line(c.console, prompt);
-  const bool reached_row_24 = c.console.cells.rows[scroll_bottom - 1] != before.rows[scroll_bottom - 1];
-  if (c.console.scroll_count != scrolls_before || reached_row_24) console_restore_rows(c.console, before);
+  put_rows_back_after_input(c.console, before, scrolls_before);
   return line;
+}
+
+void put_rows_back_after_input(Console& console, const ScreenCells& before, long scrolls_before) {
+  const bool reached_row_24 = console.cells.rows[scroll_bottom - 1] != before.rows[scroll_bottom - 1];
+  if (console.scroll_count != scrolls_before || reached_row_24) console_restore_rows(console, before);
 }
 
 void sign_on(Conference& c) {

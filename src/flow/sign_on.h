@@ -15,6 +15,9 @@ void clear_input_row(Conference& c);
 // the screen above the input row is put back as it was, so that no part of
 // it stays standing in the transcript.
 Text read_input_row(Conference& c, std::string_view prompt);
+// Its last step: `before` is the screen, and `scrolls_before` its scroll
+// count, from before the input began.
+void put_rows_back_after_input(Console& console, const ScreenCells& before, long scrolls_before);
 
 inline constexpr std::string_view handle_prompt = "ハンドルネ－ムを入れて下さい ------>"_sj;
 inline constexpr std::string_view channel_prompt = ":";

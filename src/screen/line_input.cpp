@@ -217,7 +217,7 @@ bool ends_insert_mode(std::uint8_t code) {
 
 void finish(LineEdit& ed) {
   redraw_with_cursor(ed);
-  console_write_line(*ed.console, "");
+  if (ed.new_line_on_enter) console_write_line(*ed.console, "");
 }
 
 }  // namespace

@@ -24,8 +24,9 @@ struct LineEdit {
   int start_row = 0;  // where the input began, as of start_scrolls
   int start_column = 0;
   long start_scrolls = 0;
-  long shown_end = 0;      // cell index just past what the last redraw covered
-  bool bell_owed = false;  // a key of this burst was refused: one beep when it is shown
+  long shown_end = 0;             // cell index just past what the last redraw covered
+  bool bell_owed = false;         // a key of this burst was refused: one beep when it is shown
+  bool new_line_on_enter = true;  // Enter moves the cursor to the next row
 };
 
 enum class EditStep { editing, entered, broke };

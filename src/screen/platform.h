@@ -4,6 +4,7 @@
 // the beep and the screen. The real terminal implements it in src/terminal;
 // tests and rtconf-sim use VirtualPlatform.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -45,6 +46,12 @@ struct ProgramEnded {
   EndReason reason;
   int signal = 0;  // the signal number, for EndReason::signal
 };
+
+// One pause unit. The printer asks for 50 * k + 1 units per character, k from
+// 0 to 7, about 176 on average: some 32 ms a character, a quick typist.
+constexpr auto pause_unit = std::chrono::microseconds(180);
+// The clock reads in hundredths of a second.
+constexpr auto clock_tick = std::chrono::milliseconds(10);
 
 class Platform {
  public:

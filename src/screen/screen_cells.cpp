@@ -23,6 +23,16 @@ void Damage::mark(int row, int first, int last) {
   d.last = std::max(d.last, last);
 }
 
+void Damage::merge(const Damage& later) {
+  if (later.cleared) {
+    *this = later;
+    return;
+  }
+  for (int i = 0; i < later.scrolls; ++i) scroll_up();
+  for (int row = 1; row <= screen_rows; ++row)
+    if (later.rows[row - 1].any()) mark(row, later.rows[row - 1].first, later.rows[row - 1].last);
+}
+
 void Damage::scroll_up() {
   ++scrolls;
   // Spans recorded so far move with the text they describe.

@@ -49,6 +49,8 @@ struct Damage {
   void mark(int row, int first, int last);
   void mark_row(int row) { mark(row, 1, screen_columns); }
   void scroll_up();
+  // Adds what changed after this: `later` in this one's terms.
+  void merge(const Damage& later);
   void reset() { *this = Damage{}; }
 };
 

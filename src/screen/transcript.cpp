@@ -42,8 +42,7 @@ void transcript_put(Console& console, Transcript& transcript, std::string_view c
   transcript.row = console_row(console);
 }
 
-// After the pause: the line ran onto the input row, so the transcript lifts by one.
-void lift_past_input_row(Console& console, Transcript& transcript) {
+void transcript_lift(Console& console, Transcript& transcript) {
   if (transcript.row <= last_transcript_row) return;
   console_scroll_up(console);
   console_present(console);
@@ -71,7 +70,7 @@ void transcript_write(Console& console, Transcript& transcript, Random& random, 
                                  static_cast<std::uint8_t>(len == 2 ? character[1] : 0)});
     transcript_put(console, transcript, character);
     character_pause(console, transcript, random);
-    lift_past_input_row(console, transcript);
+    transcript_lift(console, transcript);
   }
 }
 

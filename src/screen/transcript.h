@@ -46,5 +46,8 @@ void transcript_note(Transcript& transcript, std::string_view text);
 // another printer typed: one character, and a line end.
 void transcript_put(Console& console, Transcript& transcript, std::string_view character);
 void transcript_end_line(Console& console, Transcript& transcript);
+// After a character's pause: the line ran onto the input row, so the
+// transcript lifts by one.
+void transcript_lift(Console& console, Transcript& transcript);
 
 }  // namespace rtconf

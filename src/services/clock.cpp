@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "services/clock.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 
@@ -90,6 +93,21 @@ ClockReading clock_nearest_second(const ClockReading& reading) {
     return rounded;
   }
   return clock_next_tick(rounded);
+}
+
+ClockReading system_clock_reading() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const int second = std::min(local.tm_sec, 59);  // a leap second waits in :59
+  ClockReading reading;
+  reading.year = local.tm_year + 1900;
+  reading.month = local.tm_mon + 1;
+  reading.day = local.tm_mday;
+  reading.hundredths =
+      ((local.tm_hour * 60 + local.tm_min) * 60 + second) * 100 + static_cast<int>(now.tv_nsec / 10'000'000);
+  return reading;
 }
 
 }  // namespace rtconf

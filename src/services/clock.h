@@ -16,6 +16,8 @@ struct ClockReading {
 constexpr int hundredths_per_day = 8'640'000;
 
 float clock_seconds(const ClockReading& reading);
+// The system clock now, in local time.
+ClockReading system_clock_reading();
 Text date_text(const ClockReading& reading);
 Text time_text(const ClockReading& reading);
 

@@ -195,17 +195,7 @@ void render_forget(Renderer& renderer) { forget_screen(renderer); }
 
 // A later update's damage after the earlier ones': its scrolls move what
 // they recorded, as the model's own record does.
-void render_note(Renderer& renderer, const Console& console) {
-  const Damage& later = console.damage;
-  Damage& pending = renderer.pending;
-  if (later.cleared) {
-    pending = later;
-    return;
-  }
-  for (int i = 0; i < later.scrolls; ++i) pending.scroll_up();
-  for (int row = 1; row <= screen_rows; ++row)
-    if (later.rows[row - 1].any()) pending.mark(row, later.rows[row - 1].first, later.rows[row - 1].last);
-}
+void render_note(Renderer& renderer, const Console& console) { renderer.pending.merge(console.damage); }
 
 void render_cells(Renderer& renderer, const Console& console) {
   const Damage damage = std::exchange(renderer.pending, Damage{});

@@ -122,20 +122,7 @@ void TerminalPlatform::discard_typeahead() {
   if (!input_ended_) tcflush(in_fd_, TCIFLUSH);
 }
 
-ClockReading TerminalPlatform::read_clock() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  const int second = std::min(local.tm_sec, 59);  // a leap second waits in :59
-  ClockReading reading;
-  reading.year = local.tm_year + 1900;
-  reading.month = local.tm_mon + 1;
-  reading.day = local.tm_mday;
-  reading.hundredths =
-      ((local.tm_hour * 60 + local.tm_min) * 60 + second) * 100 + static_cast<int>(now.tv_nsec / 10'000'000);
-  return reading;
-}
+ClockReading TerminalPlatform::read_clock() { return system_clock_reading(); }
 
 bool TerminalPlatform::pause(int units) {
   const auto length = std::chrono::duration_cast<Clock::duration>(units * pause_unit / settings_.speed);
@@ -146,14 +133,14 @@ bool TerminalPlatform::wait_clock_tick() {
   using namespace std::chrono;
   if (settings_.speed != 1) {
     // Faster or slower typing stretches the tick too, whatever the clock says.
-    const auto tick = duration_cast<Clock::duration>(milliseconds(10) / settings_.speed);
+    const auto tick = duration_cast<Clock::duration>(clock_tick / settings_.speed);
     return sleep_until(now_() + tick);
   }
   const ClockReading start = read_clock();
   for (;;) {
     // Sleep to just past the next hundredth of the system clock.
     const auto since_epoch = system_clock::now().time_since_epoch();
-    const auto to_tick = milliseconds(10) - since_epoch % milliseconds(10) + microseconds(100);
+    const auto to_tick = clock_tick - since_epoch % clock_tick + microseconds(100);
     if (sleep_until(now_() + to_tick)) return true;
     if (!same_reading(read_clock(), start)) return false;
   }

@@ -21,10 +21,6 @@
 
 namespace rtconf {
 
-// One pause unit. The printer asks for 50 * k + 1 units per character, k from
-// 0 to 7, about 176 on average: some 32 ms a character, a quick typist.
-constexpr auto pause_unit = std::chrono::microseconds(180);
-
 // How long a lone ESC waits for the rest of an escape sequence.
 constexpr auto escape_timeout = std::chrono::milliseconds(100);
 

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// A member's keys, stage by stage: the handle, the channel, the live input
+// row, the break.
+
+#include <span>
+
+#include "room/room.h"
+
+namespace rtconf {
+
+// The member's hello came: the sign-on screen, the handle prompt.
+void start_sign_on(Room& room, Seat& seat);
+// Keys as the member typed them; the screen shows the line once for them all.
+void take_keys(Room& room, Seat& seat, std::span<const Key> keys, RoomTime now);
+
+}  // namespace rtconf

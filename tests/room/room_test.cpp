@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: MIT
+#include "room/room.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "encoding/sjis_literal.h"
+#include "flow/conference_loop.h"
+#include "wire/room_protocol.h"
+
+namespace rtconf {
+namespace {
+
+// A member's program as a test sees it: the screen the room's packets
+// draw, the bells and the end.
+struct Member {
+  Seat* seat = nullptr;
+  Console screen;
+  int bells = 0;
+  std::optional<RoomEnd> end;
+
+  void read_packets() {
+    for (const std::string& packet : seat->outbox) {
+      const std::optional<RoomMessage> message = parse_room_message(packet);
+      ASSERT_TRUE(message.has_value()) << "the room sends only what a member can read";
+      if (const auto* update = std::get_if<ScreenUpdateMessage>(&*message))
+        apply_screen_update(*update, screen);
+      if (std::holds_alternative<BellMessage>(*message)) ++bells;
+      if (const auto* e = std::get_if<RoomEndMessage>(&*message)) end = e->why;
+    }
+    seat->outbox.clear();
+    seat->outbox_bytes = 0;
+  }
+
+  std::string row(int r) const { return row_text(screen.cells, r); }
+  bool shows(std::string_view text) const {
+    for (int r = 1; r <= screen_rows; ++r)
+      if (row(r).find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+ClockReading evening() {
+  ClockReading reading;
+  reading.year = 1996;
+  reading.month = 11;
+  reading.day = 8;
+  reading.hundredths = 21 * 360000;
+  return reading;
+}
+
+RoomChoices seeded(double seed) {
+  RoomChoices choices;
+  choices.conference.seed = seed;
+  return choices;
+}
+
+struct RoomTest : ::testing::Test {
+  Room room{seeded(7), evening};
+  RoomTime now{};
+  std::vector<std::unique_ptr<Member>> members;
+
+  Member& connect() {
+    members.push_back(std::make_unique<Member>());
+    Member& m = *members.back();
+    m.seat = &room_add_seat(room, -1, now);
+    room_take_packet(room, *m.seat, encode_member_hello(), now);
+    settle();
+    return m;
+  }
+
+  void type(Member& m, std::string_view keys) {
+    std::vector<Key> ks;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      const auto b = static_cast<std::uint8_t>(keys[i]);
+      if (b >= 0x81 && i + 1 < keys.size() && (b <= 0x9F || b >= 0xE0)) {
+        ks.push_back(Key{b, static_cast<std::uint8_t>(keys[++i])});
+      } else {
+        ks.push_back(Key{b, 0});
+      }
+    }
+    room_take_packet(room, *m.seat, encode_member_keys(ks), now);
+    settle();
+  }
+
+  Member& sign_on(std::string_view handle) {
+    Member& m = connect();
+    type(m, std::string(handle) + "\r1\r");
+    return m;
+  }
+
+  // Does what is due without letting time pass.
+  void settle() {
+    room_advance(room, now);
+    room_flush(room);
+    for (auto& m : members) m->read_packets();
+  }
+
+  // Lets time pass until `done` holds or the room has nothing left to do
+  // (a bounded number of its own steps).
+  template <typename Done>
+  bool run_until(Done done) {
+    for (int i = 0; i < 200000; ++i) {
+      settle();
+      if (done()) return true;
+      const std::optional<RoomTime> due = room_advance(room, now);
+      if (!due) return done();
+      now = *due;
+    }
+    return done();
+  }
+  bool run_until_quiet() {
+    return run_until([] { return false; });
+  }
+};
+
+const std::string_view start_banner = "ＳＴＡＲＴ"_sj;
+
+TEST_F(RoomTest, AMembersLineIsOnEveryScreenAndOpensTheConference) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  EXPECT_TRUE(b.shows("－リアルタイム会議開始(終了:/E)－"_sj));
+  type(a, "hello\r");
+  EXPECT_TRUE(a.shows("(1,aki)hello"));
+  EXPECT_TRUE(b.shows("(1,aki)hello")) << "shown at once, the crowd being quiet";
+  run_until_quiet();
+  EXPECT_TRUE(room.conference->conference_started);
+  for (Member* m : {&a, &b}) {
+    EXPECT_TRUE(m->shows(Text("はよ～ん☆(代表挨拶中です)＞"_sj) + "aki"));
+  }
+}
+
+TEST_F(RoomTest, AnAnswerForOneMemberIsOnTheirScreenAlone) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  type(a, "/U\r");
+  EXPECT_TRUE(a.shows("JOB CH  ID       HANDLE"));
+  EXPECT_TRUE(a.shows("50   1  ******** aki"));
+  EXPECT_TRUE(a.shows("51   1  ******** bun"));
+  EXPECT_FALSE(b.shows("JOB CH  ID       HANDLE"));
+  for (int r = 1; r <= last_transcript_row; ++r) EXPECT_NE(b.row(r), "/U") << "the echo is the typist's too";
+}
+
+TEST_F(RoomTest, TheInputRowStaysWhileTheCrowdTypesAbove) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  type(a, "hello\r");
+  type(a, "again\r");
+  type(b, "half a li");
+  const long scrolls = b.seat->console.scroll_count;
+  run_until([&] { return b.seat->console.scroll_count > scrolls + 3; });
+  ASSERT_GT(b.seat->console.scroll_count, scrolls + 3) << "the crowd talked long enough to scroll";
+  EXPECT_EQ(b.row(input_row), "half a li");
+  EXPECT_EQ(b.screen.row, input_row);
+  EXPECT_EQ(b.screen.column, 10) << "the cursor waits after what is typed";
+  type(b, "ne\r");
+  EXPECT_EQ(b.row(input_row), "");
+  run_until([&] { return a.shows("(1,bun)half a line"); });
+  EXPECT_TRUE(a.shows("(1,bun)half a line"));
+}
+
+TEST_F(RoomTest, LinesThatComeWhileTheCrowdTypesFollowTheLineInTheirOrder) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  type(a, "first\r");
+  // Into the middle of a crowd line.
+  run_until([&] {
+    return !room.playing.empty() && room.playing.front().kind == PrintStep::Kind::pause &&
+           a.seat->transcript.column > 10;
+  });
+  type(b, "one\r");
+  type(a, "two\r");
+  EXPECT_FALSE(a.shows("(1,bun)one")) << "the line being typed is finished first";
+  run_until([&] { return a.shows("(1,aki)two"); });
+  // On bun's screen the two lines follow each other (aki's has its echo between).
+  int row_one = 0, row_two = 0;
+  for (int r = 1; r <= last_transcript_row; ++r) {
+    if (b.row(r) == "(1,bun)one") row_one = r;
+    if (b.row(r) == "(1,aki)two") row_two = r;
+  }
+  ASSERT_GT(row_one, 0);
+  EXPECT_EQ(row_two, row_one + 1);
+  EXPECT_EQ(room.turns_left, turns_per_chat_line) << "the turns count from the latest line";
+}
+
+TEST_F(RoomTest, AFloodOfLinesIsRefusedWithABell) {
+  Member& a = sign_on("aki");
+  std::string flood;
+  for (int i = 0; i < 10; ++i) flood += "/STAT\r";
+  type(a, flood);
+  EXPECT_EQ(a.bells, 1) << "one bell for the burst";
+  int answers = 0;
+  for (int r = 1; r <= last_transcript_row; ++r)
+    if (a.row(r) == "/STAT") ++answers;
+  EXPECT_EQ(answers, static_cast<int>(member_line_burst));
+  EXPECT_EQ(a.row(input_row).substr(0, 5), "/STAT") << "the refused line stays to be sent again";
+}
+
+TEST_F(RoomTest, AMemberWhoLeavesIsSeenOffAndTheRoomGoesOn) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  Member& c = sign_on("chi");
+  type(a, "hello\r");
+  run_until_quiet();
+  type(b, "/E\r");
+  EXPECT_EQ(b.end, RoomEnd::normal);
+  EXPECT_TRUE(b.shows("－リアルタイム会議終了－"_sj));
+  room_seat_lost(room, *c.seat);
+  run_until_quiet();
+  EXPECT_TRUE(a.shows(Text("またねぇ☆(代表挨拶中です)＞"_sj) + "bun"));
+  EXPECT_TRUE(a.shows(Text("またねぇ☆(代表挨拶中です)＞"_sj) + "chi"));
+  EXPECT_FALSE(a.end.has_value());
+  EXPECT_EQ(room.conference->room_members.size(), 1u);
+}
+
+TEST_F(RoomTest, BreakClosesTheRoomForEveryone) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  Member& late = connect();
+  type(a, "hello\r");
+  run_until_quiet();
+  type(b, "/BREAK\r");
+  run_until_quiet();
+  for (Member* m : {&a, &b}) {
+    EXPECT_TRUE(m->shows("－リアルタイム会議終了－"_sj));
+    EXPECT_EQ(m->end, RoomEnd::normal);
+  }
+  EXPECT_EQ(late.end, RoomEnd::normal) << "one still signing on is let go too";
+  EXPECT_TRUE(room.over);
+}
+
+TEST_F(RoomTest, AForeignPeerIsLetGoAndNobodyElseNotices) {
+  Member& a = sign_on("aki");
+  Seat& stranger = room_add_seat(room, -1, now);
+  room_take_packet(room, stranger, "GET / HTTP/1.0\r\n", now);
+  EXPECT_EQ(stranger.stage, SeatStage::gone);
+  Seat& old = room_add_seat(room, -1, now);
+  room_take_packet(room, old, encode_member_hello(room_protocol_version + 1), now);
+  ASSERT_FALSE(old.outbox.empty());
+  EXPECT_EQ(parse_room_message(old.outbox.back()).value().index(), 2u);
+  type(a, "still here\r");
+  EXPECT_TRUE(a.shows("(1,aki)still here"));
+}
+
+}  // namespace
+}  // namespace rtconf

@@ -119,7 +119,6 @@ struct RoomTest : ::testing::Test {
   }
 };
 
-const std::string_view start_banner = "ＳＴＡＲＴ"_sj;
 
 TEST_F(RoomTest, AMembersLineIsOnEveryScreenAndOpensTheConference) {
   Member& a = sign_on("aki");

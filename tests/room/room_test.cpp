@@ -119,7 +119,6 @@ struct RoomTest : ::testing::Test {
   }
 };
 
-
 TEST_F(RoomTest, AMembersLineIsOnEveryScreenAndOpensTheConference) {
   Member& a = sign_on("aki");
   Member& b = sign_on("bun");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct Member {
   bool reading = true;  // false: a program whose terminal takes nothing
 
   void read_packets() {
-    if (!reading) return;
+    if (!reading || seat == nullptr) return;
     for (const std::string& packet : seat->outbox) {
       const std::optional<RoomMessage> message = parse_room_message(packet);
       ASSERT_TRUE(message.has_value()) << "the room sends only what a member can read";
@@ -95,10 +96,18 @@ struct RoomTest : ::testing::Test {
   }
 
   // Does what is due without letting time pass.
+  // Does what is due without letting time pass, then closes what has gone
+  // as the room's loop does.
   void settle() {
     room_advance(room, now);
     room_flush(room);
     for (auto& m : members) m->read_packets();
+    room_sweep(room);
+    for (auto& m : members) {
+      const bool kept = std::any_of(room.seats.begin(), room.seats.end(),
+                                    [&](const auto& seat) { return seat.get() == m->seat; });
+      if (!kept) m->seat = nullptr;
+    }
   }
 
   // Lets time pass until `done` holds or the room has nothing left to do
@@ -205,7 +214,7 @@ TEST_F(RoomTest, AMemberWhoLeavesIsSeenOffAndTheRoomGoesOn) {
   Member& c = sign_on("chi");
   type(a, "hello\r");
   run_until_quiet();
-  type(b, "/E\r");
+  type(b, "/E\rstill talking\r");
   EXPECT_EQ(b.end, RoomEnd::normal);
   EXPECT_TRUE(b.shows("－リアルタイム会議終了－"_sj));
   room_seat_lost(room, *c.seat);
@@ -213,6 +222,7 @@ TEST_F(RoomTest, AMemberWhoLeavesIsSeenOffAndTheRoomGoesOn) {
   EXPECT_TRUE(a.shows(Text("またねぇ☆(代表挨拶中です)＞"_sj) + "bun"));
   EXPECT_TRUE(a.shows(Text("またねぇ☆(代表挨拶中です)＞"_sj) + "chi"));
   EXPECT_FALSE(a.end.has_value());
+  EXPECT_FALSE(a.shows("(1,bun)still talking")) << "nothing after /E";
   EXPECT_EQ(room.conference->room_members.size(), 1u);
 }
 

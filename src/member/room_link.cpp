@@ -84,7 +84,7 @@ void room_link_receive(RoomLink& link) {
 }
 
 void room_link_send(RoomLink& link, std::string_view packet) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(room_send_patience_ms);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(link.patience_ms);
   for (;;) {
     const ssize_t n = send(link.fd, packet.data(), packet.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     if (n >= 0) return;  // a packet goes whole or not at all

@@ -22,6 +22,7 @@ struct RoomLink {
   // `platform` by the link itself (so its own platform stays unset).
   Console mirror;
   std::string packet;  // the buffer a packet is received into
+  int patience_ms = room_send_patience_ms;
 };
 
 // Takes every packet the room has sent, without waiting: screen updates are
@@ -31,7 +32,7 @@ struct RoomLink {
 void room_link_receive(RoomLink& link);
 
 // Sends one packet. A room that stops taking packets is waited for (its
-// screen updates still drawn) for room_send_patience_ms at most; a room
+// screen updates still drawn) for the link's patience at most; a room
 // that is gone ends as room_link_receive says.
 void room_link_send(RoomLink& link, std::string_view packet);
 

@@ -167,6 +167,8 @@ TEST_F(RoomTest, TheInputRowStaysWhileTheCrowdTypesAbove) {
   EXPECT_EQ(b.screen.column, 10) << "the cursor waits after what is typed";
   type(b, "ne\r");
   EXPECT_EQ(b.row(input_row), "");
+  run_until([&] { return b.screen.row != input_row; });
+  EXPECT_LE(b.screen.row, last_transcript_row) << "an empty row leaves the cursor with the printer";
   run_until([&] { return a.shows("(1,bun)half a line"); });
   EXPECT_TRUE(a.shows("(1,bun)half a line"));
 }

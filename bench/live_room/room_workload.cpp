@@ -156,12 +156,11 @@ bool run_timed_lines(RoomAudience& audience, RoomProcess& room, const RoomPlan& 
                      std::string& error) {
   if (!sign_on_everyone(audience, room, plan.members, error)) return false;
   f.rss_kib = process_status_kib(room.pid, "VmRSS");
-  f.peak_rss_kib = process_peak_rss_kib(room.pid);
   if (!open_conference(audience, error)) return false;
   for (int i = 0; i < plan.timed_lines; ++i)
     if (!time_line(audience, static_cast<std::size_t>(i % plan.members), "m" + two_digits(i), f, error))
       return false;
-  f.final_peak_rss_kib = process_peak_rss_kib(room.pid);
+  f.peak_rss_kib = process_peak_rss_kib(room.pid);
   return true;
 }
 

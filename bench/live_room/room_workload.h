@@ -22,8 +22,7 @@ struct RoomFigures {
   double cpu_seconds = 0;       // the wall time that was measured over
   int prompts = 0;              // lines members typed meanwhile to keep the crowd talking
   long rss_kib = 0;             // VmRSS once every member has signed on
-  long peak_rss_kib = 0;        // VmHWM then
-  long final_peak_rss_kib = 0;  // VmHWM after the timed lines
+  long peak_rss_kib = 0;        // VmHWM after the timed lines
   double seconds = 0;           // wall time of the whole workload
 };
 

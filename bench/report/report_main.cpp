@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// rtconf-bench-report: the micro-benchmarks and the pty harness, printed as
-// one table of medians. `--smoke` runs everything once, quickly, to show
+// rtconf-bench-report: the micro-benchmarks, the pty harness and a live
+// room, printed as one table of medians. `--smoke` runs everything once, quickly, to show
 // that it works; its figures are not measurements.
 
 #include <algorithm>
@@ -189,9 +189,11 @@ void add_paste_rows(std::vector<TableRow>& rows, const PasteFigures& f, std::siz
                   true});
 }
 
+std::string mib(long kib) { return format_number(static_cast<double>(kib) / 1024, 2) + " MiB"; }
+
 void add_room_rows(std::vector<TableRow>& rows, const RoomFigures& f, const RoomPlan& plan) {
   const std::string members = std::to_string(plan.members) + " members";
-  rows.push_back({"live room, " + members + ": a line into a quiet room", "", "", "", true});
+  rows.push_back({"live room, " + members + ": a line into a quiet room", "", "", "the room at 16x pace", true});
   const std::string lines = std::to_string(f.line_ms.size()) + " lines, each by another member";
   rows.push_back({"  Enter to the line on every screen, median", format_number(median(f.line_ms), 2) + " ms",
                   "", lines, true});
@@ -200,14 +202,8 @@ void add_room_rows(std::vector<TableRow>& rows, const RoomFigures& f, const Room
   rows.push_back({"  room CPU while the crowd types", format_number(f.typing_cpu * 100, 3) + " %", "< 2 %",
                   "of one core, wall time (" + format_number(f.cpu_seconds, 1) + " s, normal pace)",
                   f.typing_cpu > 0 && f.typing_cpu < 0.02});
-  rows.push_back({"  room resident memory (VmRSS)",
-                  format_number(static_cast<double>(f.rss_kib) / 1024, 2) + " MiB", "",
-                  "every member signed on", true});
-  rows.push_back({"  room peak memory (VmHWM)",
-                  format_number(static_cast<double>(f.peak_rss_kib) / 1024, 2) + " MiB", "",
-                  "the same moment", true});
-  rows.push_back({"  room peak memory after the lines",
-                  format_number(static_cast<double>(f.final_peak_rss_kib) / 1024, 2) + " MiB", "", "", true});
+  rows.push_back({"  room resident memory (VmRSS)", mib(f.rss_kib), "", "every member signed on", true});
+  rows.push_back({"  room peak memory (VmHWM)", mib(f.peak_rss_kib), "", "after the timed lines", true});
 }
 
 bool parse_options(int argc, char** argv, Options& o) {
@@ -225,12 +221,14 @@ bool parse_options(int argc, char** argv, Options& o) {
       o.sessions = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--chat-lines" && i + 1 < argc) {
       o.chat_lines = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--room-program" && i + 1 < argc) {
+      o.room_path = argv[++i];
     } else if (a == "--room-lines" && i + 1 < argc) {
       o.room.timed_lines = std::max(1, std::atoi(argv[++i]));
     } else {
       std::fprintf(stderr,
                    "usage: rtconf-bench-report [--smoke] [--rtconf PATH] [--sessions N] [--chat-lines N] "
-                   "[--room-lines N] [--save-output FILE] [--save-workloads DIR]\n");
+                   "[--room-program PATH] [--room-lines N] [--save-output FILE] [--save-workloads DIR]\n");
       return false;
     }
   }

@@ -12,8 +12,10 @@
 #include "cli/replay.h"
 #include "encoding/codeset.h"
 #include "flow/run_conference.h"
+#include "member/join_room.h"
 #include "messages/catalogue.h"
 #include "phrases/pack_files.h"
+#include "room/run_room.h"
 #include "terminal/run_terminal_session.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +38,14 @@ int main(int argc, char** argv) {
   if (options.phrases) {
     if (!rtconf::load_requested_phrases(*options.phrases, pack_store, stderr)) return 2;
     chosen.phrase_store = pack_store;
+  }
+  // A live room: the one who starts it chooses its conference, here, once
+  // the pack is known to be sound; a member who joins plays the room's.
+  if (options.room) {
+    const rtconf::RoomChoices room{chosen, options.speed};
+    return rtconf::join_room(rtconf::JoinRequest{
+        *options.room, rtconf::TerminalSettings{options.speed, options.quiet, -1, codeset_name, ""},
+        [&room](int listen_fd) { return rtconf::run_room(listen_fd, room); }});
   }
   // Every refusal comes before a new log file is made.
   const std::string pack_path =

@@ -32,11 +32,18 @@ constexpr const char* help_paragraphs[] = {
        "      --check-phrases=FILE\n"
        "                      check the pack FILE (or NAME) without playing, and exit\n"
        "      --list-phrases  list the phrase packs, folder by folder, and exit\n"
+       "      --room=NAME     join the live room NAME, starting it when nobody has\n"
+       "                      (a NAME with '/' is the path of its socket)\n"
        "  -h, --help          show this help and exit\n"
        "  -V, --version       show the version and the licence and exit\n"),
     N_("Your own packs go in $XDG_DATA_HOME/rtconf/phrases (by default\n"
        "~/.local/share/rtconf/phrases) as NAME.txt; man 5 rtconf-phrases tells\n"
        "how to write one.\n"),
+    N_("A live room is one conference for everyone who joins it. Its socket is in\n"
+       "$XDG_RUNTIME_DIR/rtconf (or /tmp/rtconf-UID); the --seed, --minutes,\n"
+       "--phrases and --speed of whoever starts it choose its conference, and are\n"
+       "ignored when joining. Friends elsewhere join over SSH:\n"
+       "  ssh -t HOST rtconf --room NAME\n"),
     N_("Sign on with a handle, choose channel 1, then type chat lines or commands:\n"
        "  /U         member list            /E         leave the conference\n"
        "  /?         help                   /EC ON     echo your lines (on at start)\n"
@@ -54,9 +61,9 @@ constexpr const char* help_paragraphs[] = {
        "  Ctrl+Z  suspend (where the shell has job control; fg to come back)\n"),
     N_("Needs a terminal of at least 80 columns by 24 rows, in a UTF-8, Shift_JIS\n"
        "or EUC-JP locale. Exit status: 0 at the end of a conference; 1 when the\n"
-       "terminal is unusable, an answer could not be written or the log could not\n"
-       "be written to the end; 2 for a wrong option, a log that cannot be opened or\n"
-       "a phrase pack with faults.\n"),
+       "terminal is unusable, an answer could not be written, the log could not be\n"
+       "written to the end, or a room could not be joined or let you go; 2 for a\n"
+       "wrong option, a log that cannot be opened or a phrase pack with faults.\n"),
 };
 
 }  // namespace

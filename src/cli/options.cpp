@@ -22,7 +22,8 @@ enum : int {
   phrases_code,
   print_phrases_code,
   list_phrases_code,
-  check_phrases_code
+  check_phrases_code,
+  room_code
 };
 
 constexpr const char* short_options = ":s:m:ql:hV";  // the ':' lets us word the errors ourselves
@@ -39,6 +40,7 @@ constexpr option long_options[] = {
     {"print-phrases", optional_argument, nullptr, print_phrases_code},
     {"check-phrases", required_argument, nullptr, check_phrases_code},
     {"list-phrases", no_argument, nullptr, list_phrases_code},
+    {"room", required_argument, nullptr, room_code},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -118,6 +120,12 @@ struct Parser {
           fail(formatted(tr("option '%s' needs a file or the name of an installed pack"), "--phrases"));
         else
           o.phrases = std::string(value);
+        break;
+      case room_code:
+        if (value.empty())
+          fail(tr("option '--room' needs the name of a room or the path of its socket"));
+        else
+          o.room = std::string(value);
         break;
       default:
         break;
@@ -213,6 +221,9 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
   if (optind < argc)
     p.fail(formatted(tr("unexpected argument %s (rtconf takes options only)"),
                      shown_argument(argv[optind]).c_str()));
+  // A room keeps no log of its conference yet.
+  if (p.result.options.room && p.result.options.log_path)
+    p.fail(tr("options '--log' and '--room' cannot be used together"));
   if (p.winner) {
     p.result.action = *p.winner;
   } else if (!p.first_error.empty()) {

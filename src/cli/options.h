@@ -18,6 +18,7 @@ struct Options {
   std::optional<std::string> log_path;      // append the transcript there
   std::optional<std::string> phrases;       // the pack to play: a file or an installed pack's name
   std::optional<std::string> pack_to_show;  // --print-phrases NAME or --check-phrases NAME
+  std::optional<std::string> room;          // the live room to join: a name, or a socket path with '/'
 };
 
 enum class CommandAction { run, help, version, usage_error, print_phrases, list_phrases, check_phrases };

@@ -16,26 +16,22 @@
 
 namespace rtconf {
 
-namespace {
-
-// Says `message` on standard error as a line of its own. A terminal whose
-// modes could not be given back (no output processing) moves down without
-// going back to the first column on a bare LF, so it gets CR LF.
-void say(const std::string& message) {
+// A terminal whose modes could not be given back (no output processing)
+// moves down without going back to the first column on a bare LF, so it
+// gets CR LF.
+void say_on_standard_error(const std::string& message) {
   termios modes{};
   const bool unprocessed = isatty(STDERR_FILENO) && tcgetattr(STDERR_FILENO, &modes) == 0 &&
                            ((modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0);
   std::fputs(in_locale_encoding("rtconf: " + message + (unprocessed ? "\r\n" : "\n")).c_str(), stderr);
 }
 
-}  // namespace
-
 bool terminal_usable(const std::string& locale_codeset) {
   TerminalSession session;
   session.locale_codeset = locale_codeset;
   std::string error;
   if (session_check(session, error)) return true;
-  say(error);
+  say_on_standard_error(error);
   return false;
 }
 
@@ -45,7 +41,7 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
   session.locale_codeset = settings.locale_codeset;
   std::string error;
   if (!session_open(session, error)) {
-    say(error);
+    say_on_standard_error(error);
     return 1;
   }
   ProgramEnded end{EndReason::normal};
@@ -67,12 +63,12 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
     log_failure = platform.finish_log();
   } catch (const std::exception& e) {
     session_close(session);
-    say(e.what());
+    say_on_standard_error(e.what());
     return 1;
   }
   // A log the player asked for and did not get is not a success.
   if (!log_failure.empty())
-    say(formatted(tr("the log could not be written to the end: %s"), log_failure.c_str()));
+    say_on_standard_error(formatted(tr("the log could not be written to the end: %s"), log_failure.c_str()));
   if (end.reason == EndReason::signal) reraise_default(end.signal);
   // In raw mode no key ends the input: only a terminal that went away does.
   // A hang-up ends with its status even when SIGHUP is ignored (nohup),

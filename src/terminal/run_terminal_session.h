@@ -22,4 +22,8 @@ int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conferenc
 // before it creates anything.
 bool terminal_usable(const std::string& locale_codeset);
 
+// Says `message` (UTF-8) on standard error as a line of its own, after
+// "rtconf: ", in the locale's encoding.
+void say_on_standard_error(const std::string& message);
+
 }  // namespace rtconf

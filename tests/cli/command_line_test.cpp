@@ -64,7 +64,7 @@ TEST(CommandLine, HelpFollowsTheLocaleAndTellsTheBreakKeyTruly) {
   EXPECT_NE(english.out.find("Ctrl+C  break: asks for one more key, then ends the program"),
             std::string::npos);
   EXPECT_EQ(english.out.find("at once"), std::string::npos);
-  for (const char* option : {"--speed", "--minutes", "--seed", "--quiet", "--log"})
+  for (const char* option : {"--speed", "--minutes", "--seed", "--quiet", "--log", "--room"})
     EXPECT_NE(english.out.find(option), std::string::npos) << option;
 
   EXPECT_EQ(run_rtconf("-h").out, english.out);
@@ -145,7 +145,8 @@ TEST(CommandLine, AnAnswerThatCannotBeWrittenIsAnError) {
 
 TEST(CommandLine, UsageErrorsExitTwoBeforeTheTerminalIsLookedAt) {
   // Standard input is not a terminal here: a usage error must still win.
-  for (const char* words : {"-m 0", "--speed=fast", "--nope", "extra", "-l /nonexistent-dir/x.log"}) {
+  for (const char* words :
+       {"-m 0", "--speed=fast", "--nope", "extra", "-l /nonexistent-dir/x.log", "--room x -l x.log"}) {
     const Answer a = run_rtconf(words);
     EXPECT_EQ(a.status, 2) << words;
     EXPECT_EQ(a.out, "") << words;
@@ -271,6 +272,22 @@ TEST(CommandLine, TheLogIsMadeOnlyForARunThatStarts) {
   EXPECT_NE(same.err.find("is the phrase pack"), std::string::npos) << same.err;
   EXPECT_EQ(slurp(pack), built_in);
   std::remove(pack.c_str());
+}
+
+// No room is started for a pack with faults or from a terminal that cannot
+// hold the program: nobody would ever join it.
+TEST(CommandLine, ARoomIsStartedOnlyAfterThePackAndTheTerminalPass) {
+  const std::string runtime = ::testing::TempDir() + "rtconf_cli_rooms_" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  const std::string env = std::string(plain_locale) + " XDG_RUNTIME_DIR='" + runtime + "'";
+  const Answer bad_pack = run_rtconf("--room sunday --phrases /nonexistent", env);
+  EXPECT_EQ(bad_pack.status, 2) << bad_pack.err;
+  const Answer no_terminal = run_rtconf("--room sunday", env);
+  EXPECT_EQ(no_terminal.status, 1);
+  EXPECT_NE(no_terminal.err.find("must be a terminal"), std::string::npos) << no_terminal.err;
+  EXPECT_NE(access((runtime + "/rtconf/sunday").c_str(), F_OK), 0) << "a room was started";
+  rmdir((runtime + "/rtconf").c_str());
+  EXPECT_EQ(rmdir(runtime.c_str()), 0) << "something was left in " << runtime;
 }
 
 // What --phrases is given and cannot read is named with the reason; what

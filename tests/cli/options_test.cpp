@@ -79,6 +79,17 @@ TEST(Options, PhrasePackOptions) {
   EXPECT_EQ(parse({"--p"}).action, CommandAction::usage_error);  // three options begin so
 }
 
+TEST(Options, RoomTakesANameOrASocketPath) {
+  const ParsedCommandLine named = parse({"--room", "sunday", "-s", "4", "--seed=7"});
+  ASSERT_EQ(named.action, CommandAction::run) << named.error;
+  EXPECT_EQ(named.options.room, "sunday");
+  EXPECT_EQ(named.options.speed, 4);  // the starter's choices come along
+  EXPECT_EQ(parse({"--room=/tmp/our room"}).options.room, "/tmp/our room");
+  EXPECT_EQ(parse({"--ro", "x"}).options.room, "x");
+  EXPECT_FALSE(parse({}).options.room);
+  EXPECT_EQ(parse({"--room", "x", "--help"}).action, CommandAction::help);
+}
+
 struct BadLine {
   std::vector<const char*> words;
   const char* error;
@@ -97,6 +108,11 @@ TEST(Options, EveryMistakeIsAUsageErrorNamingIt) {
       {{"--seed=4294967296"}, "invalid seed '4294967296' (a whole number from 0 to 4294967295)"},
       {{"--seed="}, "invalid seed '' (a whole number from 0 to 4294967295)"},
       {{"--log="}, "option '--log' needs a file name"},
+      {{"--room="}, "option '--room' needs the name of a room or the path of its socket"},
+      {{"--room"}, "option '--room' needs a value"},
+      {{"--room", "x", "-l", "x.log"}, "options '--log' and '--room' cannot be used together"},
+      {{"--log=x.log", "--room=x"}, "options '--log' and '--room' cannot be used together"},
+      {{"--room", "x", "-m", "0", "-l", "x.log"}, "invalid minutes '0' (a whole number from 1 to 60)"},
       {{"-l"}, "option '-l' needs a value"},
       {{"--minutes"}, "option '--minutes' needs a value"},
       {{"--quiet=yes"}, "option '--quiet=yes' takes no value"},

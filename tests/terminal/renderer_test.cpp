@@ -10,6 +10,7 @@
 
 #include "encoding/sjis_literal.h"
 #include "sim/sjis_to_utf8.h"
+#include "support/showing_platform.h"
 #include "terminal/mini_terminal.h"
 
 namespace rtconf {
@@ -17,14 +18,8 @@ namespace {
 
 // Shows every console operation through the renderer, as the real platform
 // does, but into a string.
-struct RenderingPlatform final : Platform {
+struct RenderingPlatform final : testing::ShowingPlatform {
   Renderer renderer = make_renderer(Codeset::utf8);
-  bool read_key(Key&) override { return false; }
-  void discard_typeahead() override {}
-  ClockReading read_clock() override { return {}; }
-  bool pause(int) override { return false; }
-  bool wait_clock_tick() override { return false; }
-  void beep() override {}
   // As the terminal platform does: updates are drawn only before a wait.
   bool deferred = false;
   void present(const Console& console) override {

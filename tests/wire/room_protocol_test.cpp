@@ -10,6 +10,7 @@
 
 #include "encoding/sjis_literal.h"
 #include "support/console_rows.h"
+#include "support/showing_platform.h"
 #include "support/test_names.h"
 
 namespace rtconf {
@@ -25,19 +26,11 @@ std::string bytes(std::initializer_list<int> values) {
 
 // The room's side of one member: every update the console shows becomes a
 // packet, as the room sends it.
-class WirePlatform final : public Platform {
- public:
+struct WirePlatform final : testing::ShowingPlatform {
   std::vector<std::string> packets;
-
   void present(const Console& console) override {
     packets.push_back(encode_screen_update(console, console.damage));
   }
-  bool read_key(Key&) override { return false; }
-  void discard_typeahead() override {}
-  ClockReading read_clock() override { return {}; }
-  bool pause(int) override { return false; }
-  bool wait_clock_tick() override { return false; }
-  void beep() override {}
 };
 
 ScreenUpdateMessage parsed_update(const std::string& packet) {

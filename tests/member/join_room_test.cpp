@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// Joining a room nobody has started: the member starts it in a process of
+// its own, joins it and shows it on the terminal, in a forked child on a pty.
+
+#include "member/join_room.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "screen/console.h"
+#include "terminal/pty_child.h"
+#include "wire/room_protocol.h"
+
+namespace rtconf {
+namespace {
+
+// A room in small: it greets its first member with one line of screen and
+// lets it go at once.
+int greeting_room(int listen_fd) {
+  pollfd pfd{listen_fd, POLLIN, 0};
+  if (poll(&pfd, 1, 10'000) != 1) return 3;
+  const int member = accept(listen_fd, nullptr, nullptr);
+  if (member < 0) return 4;
+  char hello[64];
+  if (recv(member, hello, sizeof hello, 0) <= 0) return 5;
+  Console screen;
+  console_locate(screen, 3, 1);
+  console_put_text(screen, "ROOM-SAYS-HELLO");
+  const std::string update = encode_screen_update(screen, screen.damage);
+  send(member, update.data(), update.size(), MSG_NOSIGNAL);
+  const std::string end = encode_room_end(RoomEnd::normal);
+  send(member, end.data(), end.size(), MSG_NOSIGNAL);
+  close(member);
+  return 0;
+}
+
+TEST(JoinRoom, ARoomNobodyStartedIsStartedJoinedAndShown) {
+  std::string runtime = ::testing::TempDir() + "rtconf_join_XXXXXX";
+  ASSERT_NE(mkdtemp(runtime.data()), nullptr);
+  testing::Pty pty = testing::pty_open();
+  testing::Child child = testing::child_start(pty, testing::Seat::session_leader, [&] {
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    return join_room(JoinRequest{"evening", {}, greeting_room});
+  });
+  std::string shown;
+  EXPECT_TRUE(testing::read_until(pty, shown, "ROOM-SAYS-HELLO")) << shown;
+  const int status = testing::child_wait(child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << testing::child_errors(child);
+  testing::pty_close(pty);
+  // The room may still be on its way out: its files go if they are there.
+  for (const char* left : {"/rtconf/evening", "/rtconf/evening.lock"}) unlink((runtime + left).c_str());
+  rmdir((runtime + "/rtconf").c_str());
+  rmdir(runtime.c_str());
+}
+
+}  // namespace
+}  // namespace rtconf

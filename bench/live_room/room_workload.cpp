@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "live_room/room_workload.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -160,7 +161,9 @@ bool run_timed_lines(RoomAudience& audience, RoomProcess& room, const RoomPlan& 
   for (int i = 0; i < plan.timed_lines; ++i)
     if (!time_line(audience, static_cast<std::size_t>(i % plan.members), "m" + two_digits(i), f, error))
       return false;
-  f.peak_rss_kib = process_peak_rss_kib(room.pid);
+  // The kernel's resident counters are summed lazily, so a peak read later
+  // can come out a little below a reading taken before.
+  f.peak_rss_kib = std::max(process_peak_rss_kib(room.pid), f.rss_kib);
   return true;
 }
 

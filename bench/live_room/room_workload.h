@@ -9,8 +9,11 @@
 namespace rtconf::bench {
 
 struct RoomPlan {
-  int members = 50;         // all of them sign on
-  int timed_lines = 50;     // members that type a timed line, one each, in turn
+  int members = 50;  // all of them sign on and read
+  // Members that type a timed line, one each, in turn. The crowd's seven
+  // turns after each line take some 2.5 s even at the fastest pace, so not
+  // every member does, to keep the run short.
+  int timed_lines = 30;
   double cpu_seconds = 10;  // how long the CPU is watched while the crowd types
 };
 

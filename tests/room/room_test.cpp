@@ -62,7 +62,8 @@ RoomChoices seeded(double seed) {
 }
 
 struct RoomTest : ::testing::Test {
-  Room room{seeded(7), evening};
+  ClockReading time_of_day = evening();
+  Room room{seeded(7), [this] { return time_of_day; }};
   RoomTime now{};
   std::vector<std::unique_ptr<Member>> members;
 
@@ -241,6 +242,21 @@ TEST_F(RoomTest, BreakClosesTheRoomForEveryone) {
     EXPECT_EQ(m->end, RoomEnd::normal);
   }
   EXPECT_EQ(late.end, RoomEnd::normal) << "one still signing on is let go too";
+  EXPECT_TRUE(room.over);
+}
+
+TEST_F(RoomTest, TimeRunningOutClosesTheRoomForEveryone) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  type(a, "hello\r");
+  run_until_quiet();
+  time_of_day = clock_advanced(time_of_day, 16 * 60 * 100);
+  type(b, "late\r");
+  run_until_quiet();
+  for (Member* m : {&a, &b}) {
+    EXPECT_TRUE(m->shows("－リアルタイム会議終了－"_sj));
+    EXPECT_EQ(m->end, RoomEnd::normal);
+  }
   EXPECT_TRUE(room.over);
 }
 

@@ -305,17 +305,26 @@ TEST_F(RoomE2e, AStoppedMemberStallsNobodyAndIsShownTheConferenceOnceItGoesOn) {
 
 TEST_F(RoomE2e, AHostilePeerHarmsNeitherTheRoomNorItsMembers) {
   ASSERT_TRUE(sign_three_on_and_open());
-  // Garbage, a packet longer than any message, and a hello of another
-  // version: each connection is refused alone, the last one told why.
-  Peer garbage(socket_path());
-  ASSERT_TRUE(garbage.connected());
-  EXPECT_TRUE(garbage.send_packet(std::string("\xff\x00\x1b[2J\x07garbage", 14)));
-  EXPECT_TRUE(garbage.packets_until_hang_up()) << "garbage not refused";
-  Peer oversized(socket_path());
-  ASSERT_TRUE(oversized.connected());
-  EXPECT_TRUE(oversized.send_packet(encode_member_hello()));
-  EXPECT_TRUE(oversized.send_packet(std::string(room_packet_limit + 100, 'x')));
-  EXPECT_TRUE(oversized.packets_until_hang_up()) << "an oversized packet not refused";
+  // Garbage, a truncated hello, keys out of turn, a packet longer than any
+  // message, and a hello of another version: each connection is refused
+  // alone, the last one told why.
+  const std::string hello = encode_member_hello();
+  const std::string keys = encode_member_keys(std::vector<Key>{Key{'a', 0}});
+  const struct {
+    const char* what;
+    std::vector<std::string> packets;
+  } refused[] = {
+      {"garbage", {std::string("\xff\x00\x1b[2J\x07garbage", 14)}},
+      {"a truncated hello", {hello.substr(0, hello.size() - 1)}},
+      {"keys before a hello", {keys}},
+      {"an oversized packet", {hello, std::string(room_packet_limit + 100, 'x')}},
+  };
+  for (const auto& peer : refused) {
+    Peer bad(socket_path());
+    ASSERT_TRUE(bad.connected()) << peer.what;
+    for (const std::string& packet : peer.packets) EXPECT_TRUE(bad.send_packet(packet)) << peer.what;
+    EXPECT_TRUE(bad.packets_until_hang_up()) << peer.what << " not refused";
+  }
   Peer stranger(socket_path());
   ASSERT_TRUE(stranger.connected());
   EXPECT_TRUE(stranger.send_packet(encode_member_hello(room_protocol_version + 1)));

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -48,16 +49,22 @@ std::int64_t process_cpu_ns(pid_t pid) {
   return ns >= 0 ? ns : cpu_from_stat(pid);
 }
 
-long process_peak_rss_kib(pid_t pid) {
+long process_status_kib(pid_t pid, const char* field) {
   std::FILE* f = std::fopen(proc_file(pid, "status").c_str(), "r");
   if (f == nullptr) return -1;
+  const std::size_t length = std::strlen(field);
   char line[256];
   long kib = -1;
   while (std::fgets(line, sizeof line, f) != nullptr) {
-    if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+      kib = std::strtol(line + length + 1, nullptr, 10);
+      break;
+    }
   }
   std::fclose(f);
   return kib;
 }
+
+long process_peak_rss_kib(pid_t pid) { return process_status_kib(pid, "VmHWM"); }
 
 }  // namespace rtconf::bench

@@ -17,4 +17,7 @@ std::int64_t process_cpu_ns(pid_t pid);
 // forked harness's pages into.
 long process_peak_rss_kib(pid_t pid);
 
+// A "kB" line of /proc/PID/status (VmRSS, VmHWM, ...) in KiB, -1 when unknown.
+long process_status_kib(pid_t pid, const char* field);
+
 }  // namespace rtconf::bench

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// rtconf-bench-report: the micro-benchmarks and the pty harness, printed as
-// one table of medians. `--smoke` runs everything once, quickly, to show
+// rtconf-bench-report: the micro-benchmarks, the pty harness and a live
+// room, printed as one table of medians. `--smoke` runs everything once, quickly, to show
 // that it works; its figures are not measurements.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "live_room/room_workload.h"
 #include "pty/harness.h"
 #include "pty/readline_keys.h"
 #include "report/micro_results.h"
@@ -25,6 +27,8 @@ namespace {
 struct Options {
   bool smoke = false;
   std::string rtconf_path;
+  std::string room_path;  // rtconf-bench-room
+  RoomPlan room;
   int sessions = 3;  // run side by side: each one is mostly asleep
   int chat_lines = 4;
   int startup_runs = 9;
@@ -37,6 +41,14 @@ double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const std::size_t n = v.size();
   return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The nearest-rank percentile: a value that was measured.
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto rank = static_cast<std::size_t>(std::ceil(p / 100 * static_cast<double>(v.size())));
+  return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
 }
 
 template <typename F>
@@ -177,6 +189,23 @@ void add_paste_rows(std::vector<TableRow>& rows, const PasteFigures& f, std::siz
                   true});
 }
 
+std::string mib(long kib) { return format_number(static_cast<double>(kib) / 1024, 2) + " MiB"; }
+
+void add_room_rows(std::vector<TableRow>& rows, const RoomFigures& f, const RoomPlan& plan) {
+  const std::string members = std::to_string(plan.members) + " members";
+  rows.push_back({"live room, " + members + ": a line into a quiet room", "", "", "the room at 16x pace", true});
+  const std::string lines = std::to_string(f.line_ms.size()) + " lines, each by another member";
+  rows.push_back({"  Enter to the line on every screen, median", format_number(median(f.line_ms), 2) + " ms",
+                  "", lines, true});
+  const double p95 = percentile(f.line_ms, 95);
+  rows.push_back({"  95th percentile", format_number(p95, 2) + " ms", "< 50 ms", "", p95 > 0 && p95 < 50});
+  rows.push_back({"  room CPU while the crowd types", format_number(f.typing_cpu * 100, 3) + " %", "< 2 %",
+                  "of one core, wall time (" + format_number(f.cpu_seconds, 1) + " s, normal pace)",
+                  f.typing_cpu > 0 && f.typing_cpu < 0.02});
+  rows.push_back({"  room resident memory (VmRSS)", mib(f.rss_kib), "", "every member signed on", true});
+  rows.push_back({"  room peak memory (VmHWM)", mib(f.peak_rss_kib), "", "after the timed lines", true});
+}
+
 bool parse_options(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -192,10 +221,14 @@ bool parse_options(int argc, char** argv, Options& o) {
       o.sessions = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--chat-lines" && i + 1 < argc) {
       o.chat_lines = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--room-program" && i + 1 < argc) {
+      o.room_path = argv[++i];
+    } else if (a == "--room-lines" && i + 1 < argc) {
+      o.room.timed_lines = std::max(1, std::atoi(argv[++i]));
     } else {
       std::fprintf(stderr,
                    "usage: rtconf-bench-report [--smoke] [--rtconf PATH] [--sessions N] [--chat-lines N] "
-                   "[--save-output FILE] [--save-workloads DIR]\n");
+                   "[--room-program PATH] [--room-lines N] [--save-output FILE] [--save-workloads DIR]\n");
       return false;
     }
   }
@@ -280,6 +313,21 @@ int run(const Options& o) {
     add_session_rows(rows, runs);
     if (!o.save_output.empty()) save_output(o.save_output, runs.front().output);
   }
+  if (!o.room_path.empty()) {
+    // A smoke run signs on a few members and times one line: enough to fail
+    // when the room never shows a member's line to the others.
+    RoomPlan plan = o.room;
+    if (o.smoke) plan = RoomPlan{3, 1, 0.5};
+    std::fprintf(stderr, "a live room of %d members, %d timed lines (%s)...\n", plan.members,
+                 plan.timed_lines, o.smoke ? "a few seconds" : "a minute or two");
+    const RoomFigures room = measure_room(o.room_path, plan);
+    if (!room.ok) {
+      std::fprintf(stderr, "rtconf-bench-report: room: %s\n", room.error.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "the room took %.0f s\n", room.seconds);
+    add_room_rows(rows, room, plan);
+  }
   print_table(rows, std::thread::hardware_concurrency(), note, !o.smoke);
   return 0;
 }
@@ -292,6 +340,9 @@ int main(int argc, char** argv) {
   rtconf::bench::Options options;
 #ifdef RTCONF_PATH
   options.rtconf_path = RTCONF_PATH;
+#endif
+#ifdef RTCONF_ROOM_PATH
+  options.room_path = RTCONF_ROOM_PATH;
 #endif
   if (!rtconf::bench::parse_options(argc, argv, options)) return 2;
   return rtconf::bench::run(options);

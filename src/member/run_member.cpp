@@ -12,7 +12,7 @@ namespace {
 // The room's socket is watched only while the member runs: the callback
 // works on the member's link.
 struct Watching {
-  Watching(RoomLink& link) : platform(link.platform) {
+  explicit Watching(RoomLink& link) : platform(link.platform) {
     platform.watch_input(link.fd, [&link] { room_link_receive(link); });
   }
   ~Watching() { platform.watch_input(-1, {}); }

@@ -135,6 +135,8 @@ std::vector<int> room_sweep(Room& room) {
   std::vector<int> closed;
   std::erase_if(room.seats, [&](const std::unique_ptr<Seat>& seat) {
     if (seat->stage != SeatStage::gone || !seat->outbox.empty()) return false;
+    // Whatever it did after it left is void (/E, then more lines at once).
+    std::erase_if(room.events, [&](const RoomEvent& e) { return e.seat == seat.get(); });
     closed.push_back(seat->fd);
     return true;
   });

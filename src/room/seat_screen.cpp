@@ -32,7 +32,13 @@ void with_input_rows_kept(Seat& seat, const std::function<void()>& print) {
     screen.damage.mark_row(input_row + i);
   }
   line_edit_keep_place(seat.edit);
-  line_edit_show(seat.edit);
+  // The cursor goes back to what the member is typing; while the row is
+  // empty it stays with the printer, as it does for a player alone, and
+  // the terminal is spared two moves a character.
+  if (seat.edit.line.empty())
+    console_present(screen);
+  else
+    line_edit_show(seat.edit);
 }
 
 void type_step(Seat& seat, const PrintStep& step) {

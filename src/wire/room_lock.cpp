@@ -16,10 +16,13 @@ namespace rtconf {
 // The lock file stays once made: were it removed, a starter still waiting
 // on the removed file and one opening a new file under the same name would
 // both hold "the" lock. O_NOFOLLOW: a link planted there is refused, not
-// followed to some other file.
+// followed to some other file. It is opened only to read, and made readable
+// as the umask allows, so that at a shared socket path whoever may join can
+// also start the room there next time; in the private folder nobody else
+// reaches it anyway.
 int room_lock(const std::string& socket_path, std::string& error) {
   const std::string path = socket_path + ".lock";
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   int failure = fd < 0 ? errno : 0;
   while (failure == 0 && flock(fd, LOCK_EX) != 0) {
     if (errno != EINTR) failure = errno;

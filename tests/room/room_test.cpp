@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "encoding/sjis_literal.h"
 #include "flow/conference_loop.h"
+#include "room/seat_screen.h"
 #include "wire/room_protocol.h"
 
 namespace rtconf {
@@ -20,8 +22,10 @@ struct Member {
   Console screen;
   int bells = 0;
   std::optional<RoomEnd> end;
+  bool reading = true;  // false: a program whose terminal takes nothing
 
   void read_packets() {
+    if (!reading || seat == nullptr) return;
     for (const std::string& packet : seat->outbox) {
       const std::optional<RoomMessage> message = parse_room_message(packet);
       ASSERT_TRUE(message.has_value()) << "the room sends only what a member can read";
@@ -92,10 +96,18 @@ struct RoomTest : ::testing::Test {
   }
 
   // Does what is due without letting time pass.
+  // Does what is due without letting time pass, then closes what has gone
+  // as the room's loop does.
   void settle() {
     room_advance(room, now);
     room_flush(room);
     for (auto& m : members) m->read_packets();
+    room_sweep(room);
+    for (auto& m : members) {
+      const bool kept = std::any_of(room.seats.begin(), room.seats.end(),
+                                    [&](const auto& seat) { return seat.get() == m->seat; });
+      if (!kept) m->seat = nullptr;
+    }
   }
 
   // Lets time pass until `done` holds or the room has nothing left to do
@@ -115,8 +127,6 @@ struct RoomTest : ::testing::Test {
     return run_until([] { return false; });
   }
 };
-
-const std::string_view start_banner = "ＳＴＡＲＴ"_sj;
 
 TEST_F(RoomTest, AMembersLineIsOnEveryScreenAndOpensTheConference) {
   Member& a = sign_on("aki");
@@ -157,6 +167,8 @@ TEST_F(RoomTest, TheInputRowStaysWhileTheCrowdTypesAbove) {
   EXPECT_EQ(b.screen.column, 10) << "the cursor waits after what is typed";
   type(b, "ne\r");
   EXPECT_EQ(b.row(input_row), "");
+  run_until([&] { return b.screen.row != input_row; });
+  EXPECT_LE(b.screen.row, last_transcript_row) << "an empty row leaves the cursor with the printer";
   run_until([&] { return a.shows("(1,bun)half a line"); });
   EXPECT_TRUE(a.shows("(1,bun)half a line"));
 }
@@ -204,7 +216,7 @@ TEST_F(RoomTest, AMemberWhoLeavesIsSeenOffAndTheRoomGoesOn) {
   Member& c = sign_on("chi");
   type(a, "hello\r");
   run_until_quiet();
-  type(b, "/E\r");
+  type(b, "/E\rstill talking\r");
   EXPECT_EQ(b.end, RoomEnd::normal);
   EXPECT_TRUE(b.shows("－リアルタイム会議終了－"_sj));
   room_seat_lost(room, *c.seat);
@@ -212,6 +224,7 @@ TEST_F(RoomTest, AMemberWhoLeavesIsSeenOffAndTheRoomGoesOn) {
   EXPECT_TRUE(a.shows(Text("またねぇ☆(代表挨拶中です)＞"_sj) + "bun"));
   EXPECT_TRUE(a.shows(Text("またねぇ☆(代表挨拶中です)＞"_sj) + "chi"));
   EXPECT_FALSE(a.end.has_value());
+  EXPECT_FALSE(a.shows("(1,bun)still talking")) << "nothing after /E";
   EXPECT_EQ(room.conference->room_members.size(), 1u);
 }
 
@@ -242,6 +255,26 @@ TEST_F(RoomTest, AForeignPeerIsLetGoAndNobodyElseNotices) {
   EXPECT_EQ(parse_room_message(old.outbox.back()).value().index(), 2u);
   type(a, "still here\r");
   EXPECT_TRUE(a.shows("(1,aki)still here"));
+}
+
+TEST_F(RoomTest, AStalledMemberCostsABoundedBacklogAndIsRepaintedWhole) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  b.reading = false;
+  std::size_t most = 0;
+  for (int i = 0; i < 16; ++i) {
+    type(a, "line\r");
+    run_until([&] {
+      most = std::max(most, b.seat->outbox_bytes);
+      return false;
+    });
+  }
+  EXPECT_GT(most, seat_outbox_limit) << "the crowd said enough to fill it";
+  EXPECT_LE(most, seat_outbox_limit + room_packet_limit);
+  b.reading = true;
+  settle();
+  for (int r = 1; r <= screen_rows; ++r) EXPECT_EQ(b.row(r), row_text(b.seat->console.cells, r)) << r;
+  EXPECT_FALSE(a.end.has_value());
 }
 
 }  // namespace

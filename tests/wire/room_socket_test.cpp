@@ -85,7 +85,10 @@ TEST(RoomSocket, AListeningRoomIsJoinedOnABlockingConnection) {
   EXPECT_NE(fcntl(listen_fd, F_GETFD) & FD_CLOEXEC, 0);
   struct stat lock {};
   ASSERT_EQ(lstat((path + ".lock").c_str(), &lock), 0);
-  EXPECT_EQ(lock.st_mode & 0777, 0600u);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(lock.st_mode & 0777, 0644u & ~mask) << "readable, so that whoever shares the path can start there";
+  EXPECT_EQ(lock.st_mode & 0222 & ~S_IWUSR, 0u) << "nobody else writes it";
 
   int member = -1;
   ASSERT_EQ(room_connect(path, member, error), RoomConnect::connected) << error;

@@ -163,10 +163,14 @@ int scroll(Renderer& r, const Console& console, int times) {
   return bottom - times + 1;
 }
 
+// A clear leaves the scrolling region set: a line feed at its bottom still
+// scrolls, so the cursor moves must go on knowing where it is.
 void clear(Renderer& r) {
   set_underline(r, false);
   r.out += "\x1b[H\x1b[2J";
+  const int region_bottom = r.region_bottom;
   forget_screen(r);
+  r.region_bottom = region_bottom;
 }
 
 // A move draws nothing, so the attribute stays as the last cell left it:

@@ -331,6 +331,25 @@ TEST_F(RendererTest, AClearBlanksTheScreen) {
   expect_rules_in_place();  // console_clear removed them
 }
 
+// A clear leaves the terminal's scrolling region as it was: moving down a
+// row past its bottom must not scroll what was just drawn.
+TEST_F(RendererTest, AClearAfterAScrollDrawsEveryRowInItsPlace) {
+  set_up_screen();
+  console_locate(console, 24, 1);
+  console_write_line(console, "");
+  take();
+  ASSERT_EQ(term.bottom, 21);
+  console_clear(console);
+  draw_input_frame(console);
+  for (int row = 1; row <= 23; ++row) write_at(row, 1, "row" + std::to_string(row));
+  const int scrolls_before = term.scrolls;
+  take();
+  EXPECT_EQ(term.scrolls, scrolls_before);
+  for (int row = 1; row <= 23; ++row)
+    EXPECT_EQ(term.text(row), row_text(console.cells, row)) << "row " << row;
+  expect_rules_in_place();
+}
+
 TEST_F(RendererTest, RepaintDrawsTheWholeModel) {
   set_up_screen();
   write_at(3, 1, "(1,ゲスト)こんばんは○"_sj);

@@ -1,0 +1,401 @@
+// SPDX-License-Identifier: MIT
+// Three members of one live room, each in a terminal of its own: what one
+// says reaches all, what one does to their own program (leave, die, stop,
+// resize, suspend) leaves the others chatting, a peer that writes nonsense
+// to the room's socket harms nobody, and the closing ends everyone.
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <variant>
+
+#include "e2e/e2e_test.h"
+#include "wire/room_protocol.h"
+
+namespace rtconf::e2e {
+namespace {
+
+// The members, in the order they join: the first starts the room.
+constexpr std::array<std::string_view, 3> handles = {"ゆうき", "かなた", "はると"};
+constexpr std::string_view opening_line = "こんばんは";
+constexpr std::string_view user_list_header = "JOB CH  ID       HANDLE";
+// The transcript: rows 1 to 22, above the rules.
+constexpr int last_transcript_row = 22;
+constexpr std::string_view too_small = "the terminal must be at least 80x24";
+
+std::string said(std::string_view handle, std::string_view text) {
+  return "(1," + std::string(handle) + ")" + std::string(text);
+}
+
+// The host's words to a member; the star before them is as wide as tmux
+// thinks, so only what follows it is matched.
+bool host_greets(std::string_view row, std::string_view handle) {
+  return row.find("(代表挨拶中です)＞" + std::string(handle)) != std::string_view::npos &&
+         row.ends_with("＞" + std::string(handle)) && row.find("またねぇ") == std::string_view::npos;
+}
+bool host_bids_farewell(std::string_view row, std::string_view handle) {
+  return row.find("またねぇ") != std::string_view::npos &&
+         row.ends_with("(代表挨拶中です)＞" + std::string(handle));
+}
+
+using RowTest = std::function<bool(std::string_view)>;
+
+RowTest containing(std::string text) {
+  return [text = std::move(text)](std::string_view row) { return row.find(text) != std::string_view::npos; };
+}
+
+bool shows(TmuxSession& pane, const RowTest& row_test) {
+  for (const std::string& row : pane.screen())
+    if (row_test(row)) return true;
+  return false;
+}
+
+// Whatever stopped is let go on at the end, even when the test fails early.
+struct AtExit {
+  std::function<void()> run;
+  ~AtExit() { run(); }
+};
+
+// A connection to the room as a stranger would open one, with no client.
+class Peer {
+ public:
+  explicit Peer(const std::string& path) : fd_(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    connected_ = fd_ >= 0 && connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~Peer() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+
+  bool connected() const { return connected_; }
+  bool send_packet(std::string_view bytes) {
+    return send(fd_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
+  }
+  bool wait_writable(Duration bound) {
+    pollfd ready{fd_, POLLOUT, 0};
+    return poll(&ready, 1, static_cast<int>(bound.count())) > 0;
+  }
+  // Reads what the room says until it hangs up, for `bound` at most: the
+  // packets it sent, or nothing when it did not hang up.
+  std::optional<std::vector<std::string>> packets_until_hang_up(Duration bound = quick_bound) {
+    std::vector<std::string> packets;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    std::string buffer(room_packet_limit + 1, '\0');
+    for (;;) {
+      const auto left = std::chrono::duration_cast<Duration>(deadline - std::chrono::steady_clock::now());
+      pollfd ready{fd_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+      const ssize_t n = recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+      if (n == 0 || (n < 0 && errno == ECONNRESET)) return packets;
+      if (n > 0) packets.emplace_back(buffer.data(), static_cast<std::size_t>(n));
+    }
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+class RoomE2e : public E2eTest {
+ protected:
+  void SetUp() override {
+    E2eTest::SetUp();
+    if (IsSkipped()) return;
+    // A runtime folder of the test's own (mkdtemp makes it 0700), so that
+    // no other test's room is ever met.
+    std::string pattern = (std::filesystem::temp_directory_path() / "rtconf-room-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    runtime_dir_ = pattern;
+  }
+  void TearDown() override {
+    members_.clear();  // each pane's end ends its program, and the room once all are gone
+    std::error_code ignored;
+    if (!runtime_dir_.empty() && !HasFailure()) std::filesystem::remove_all(runtime_dir_, ignored);
+  }
+
+  std::string socket_path() const { return runtime_dir_ + "/rtconf/room"; }
+  TmuxSession& member(std::size_t i) { return *members_.at(i); }
+  std::vector<TmuxSession*> everyone() { return {&member(0), &member(1), &member(2)}; }
+  std::vector<TmuxSession*> all_but(std::size_t i) {
+    std::vector<TmuxSession*> panes = everyone();
+    panes.erase(panes.begin() + static_cast<std::ptrdiff_t>(i));
+    return panes;
+  }
+
+  // Starts the three programs, the first one alone until its room answers
+  // (so that its --seed and --speed make the room), and signs each on.
+  // `job_control` runs the second member under a job-control shell.
+  ::testing::AssertionResult sign_three_on(bool job_control = false) {
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+      Launch launch;
+      launch.setup = "export XDG_RUNTIME_DIR='" + runtime_dir_ + "'";
+      launch.arguments = i == 0 ? " --speed 16 --room room" : " --room room";
+      launch.job_control = job_control && i == 1;
+      members_.push_back(std::make_unique<TmuxSession>(launch));
+      if (::testing::AssertionResult prompt = member(i).wait_for_text(handle_prompt, quick_bound); !prompt)
+        return prompt;
+    }
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+      member(i).type_line(handles[i]);
+      member(i).type_line("1");
+    }
+    for (TmuxSession* pane : everyone())
+      if (::testing::AssertionResult in = pane->wait_for_text(start_notice); !in) return in;
+    return ::testing::AssertionSuccess();
+  }
+
+  // The first chat line, by the first member, opens the conference.
+  ::testing::AssertionResult sign_three_on_and_open(bool job_control = false) {
+    if (::testing::AssertionResult signed_on = sign_three_on(job_control); !signed_on) return signed_on;
+    return chats(0, opening_line, everyone());
+  }
+
+  // Waits until every pane has shown a row that passes the test (not
+  // necessarily at once: a row the crowd scrolls away still counts).
+  static ::testing::AssertionResult all_show(const std::vector<TmuxSession*>& panes, const RowTest& row_test,
+                                             std::string_view what, Duration bound = typing_bound) {
+    std::vector<bool> seen(panes.size(), false);
+    ::testing::AssertionResult result = panes.front()->wait_for(
+        [&] {
+          bool all = true;
+          for (std::size_t i = 0; i < panes.size(); ++i)
+            all = (seen[i] = seen[i] || shows(*panes[i], row_test)) && all;
+          return all;
+        },
+        bound, what);
+    if (!result)
+      for (std::size_t i = 0; i < panes.size(); ++i)
+        if (!seen[i]) result << "\nnot shown on this one:\n" << dump(panes[i]->screen());
+    return result;
+  }
+
+  // Member `who` says `text`; every one of `listeners` shows it said.
+  ::testing::AssertionResult chats(std::size_t who, std::string_view text,
+                                   const std::vector<TmuxSession*>& listeners) {
+    member(who).type_line(text);
+    const std::string line = said(handles[who], text);
+    return all_show(listeners, containing(line), "\"" + line + "\"");
+  }
+
+  ::testing::AssertionResult farewell_shown(std::size_t who, const std::vector<TmuxSession*>& panes) {
+    return all_show(
+        panes, [&](std::string_view row) { return host_bids_farewell(row, handles[who]); },
+        "the host's farewell to " + std::string(handles[who]));
+  }
+
+  // The program ended by itself with status 0 and gave the terminal back.
+  static ::testing::AssertionResult ended_cleanly(TmuxSession& pane) {
+    if (::testing::AssertionResult exited = pane.wait_for_exit(); !exited) return exited;
+    if (pane.exit_status() != 0)
+      return ::testing::AssertionFailure() << "exit status " << *pane.exit_status() << "\n"
+                                           << dump(pane.screen());
+    if (pane.stty_after() != pane.stty_before())
+      return ::testing::AssertionFailure() << "terminal modes not restored: " << pane.stty_after();
+    return ::testing::AssertionSuccess();
+  }
+
+  std::string runtime_dir_;
+  std::vector<std::unique_ptr<TmuxSession>> members_;
+};
+
+TEST_F(RoomE2e, AChatLineOfOneMemberIsOnEveryScreenAndTheHostGreetsEach) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  for (std::string_view handle : handles)
+    EXPECT_TRUE(all_show(
+        everyone(), [&](std::string_view row) { return host_greets(row, handle); },
+        "the host's welcome to " + std::string(handle)));
+  EXPECT_TRUE(chats(1, "今週の話、見た？", everyone()));
+  EXPECT_TRUE(chats(2, "見た見た", everyone()));
+}
+
+TEST_F(RoomE2e, TheMemberListAnswersOnlyItsTypistAndHoldsEveryMember) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  member(1).type_line("/U");
+  ASSERT_TRUE(member(1).wait_for(
+      [&] {
+        return shows(member(1), containing("50   1  ******** ゆうき")) &&
+               shows(member(1), containing("51   1  ******** かなた")) &&
+               shows(member(1), containing("52   1  ******** はると"));
+      },
+      typing_bound, "the three members with JOB 50, 51 and 52 in the list"));
+  // A line said after the list is on every screen after it: had the list
+  // gone to the others, they would have been sent it by then.
+  ASSERT_TRUE(chats(0, "一覧みた？", everyone()));
+  EXPECT_EQ(member(0).output_bytes().find(user_list_header), std::string::npos)
+      << "the list went to the first";
+  EXPECT_EQ(member(2).output_bytes().find(user_list_header), std::string::npos)
+      << "the list went to the third";
+}
+
+TEST_F(RoomE2e, AMemberWhoLeavesEndsWellAndTheOthersGoOn) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  member(1).type_line("/E");
+  EXPECT_TRUE(member(1).wait_for_text(end_notice));
+  EXPECT_TRUE(ended_cleanly(member(1)));
+  EXPECT_TRUE(farewell_shown(1, all_but(1)));
+  EXPECT_TRUE(chats(2, "おつかれさま", all_but(1)));
+  EXPECT_TRUE(chats(0, "またね", all_but(1)));
+}
+
+TEST_F(RoomE2e, AMemberKilledLeavesWithTheHostsFarewell) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  ASSERT_GT(member(1).program_pid(), 0);
+  kill(member(1).program_pid(), SIGKILL);
+  ASSERT_TRUE(member(1).wait_for_exit(quick_bound));
+  EXPECT_EQ(member(1).exit_status(), 128 + SIGKILL);
+  EXPECT_TRUE(farewell_shown(1, all_but(1)));
+  EXPECT_TRUE(chats(0, "落ちたかな", all_but(1)));
+}
+
+TEST_F(RoomE2e, AStoppedMemberStallsNobodyAndIsShownTheConferenceOnceItGoesOn) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  const int pid = member(1).program_pid();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGSTOP);
+  const AtExit resumed_at_last{[pid] { kill(pid, SIGCONT); }};
+  // The others talk on, and the crowd answers each line, while nothing
+  // reaches the stopped one's terminal.
+  const std::vector<TmuxSession*> others = all_but(1);
+  std::vector<std::string> third_lines;
+  for (std::string_view line : {"止まってる？", "おーい", "おきて"}) {
+    ASSERT_TRUE(chats(0, line, others));
+    third_lines.push_back(std::string(line) + "！");
+    ASSERT_TRUE(chats(2, third_lines.back(), others));
+  }
+  // The crowd answers until it falls quiet: more than the stopped member's
+  // connection and its bounded queue in the room hold.
+  ASSERT_TRUE(member(2).wait_until_still(1500ms));
+  EXPECT_FALSE(shows(member(1), containing(said(handles[0], "止まってる？")))) << "the stop did not stop it";
+  kill(pid, SIGCONT);
+  // The transcript on the resumed screen is the third member's, but for
+  // the echoes of what the third typed: rows from the bottom up.
+  auto transcript = [](TmuxSession& pane) {
+    std::vector<std::string> rows = pane.screen();
+    rows.resize(last_transcript_row);
+    return rows;
+  };
+  EXPECT_TRUE(member(1).wait_for(
+      [&] {
+        std::vector<std::string> shared = transcript(member(2));
+        std::erase_if(shared,
+                      [&](const std::string& row) { return std::ranges::count(third_lines, row) > 0; });
+        const std::vector<std::string> resumed = transcript(member(1));
+        return std::equal(shared.rbegin(), shared.rend(), resumed.rbegin());
+      },
+      typing_bound, "the transcript the third member sees"))
+      << "the third member's screen:\n"
+      << dump(member(2).screen());
+  EXPECT_TRUE(chats(1, "戻りました", everyone()));
+}
+
+TEST_F(RoomE2e, AHostilePeerHarmsNeitherTheRoomNorItsMembers) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  // Garbage, a truncated hello, keys out of turn, a packet longer than any
+  // message, and a hello of another version: each connection is refused
+  // alone, the last one told why.
+  const std::string hello = encode_member_hello();
+  const std::string keys = encode_member_keys(std::vector<Key>{Key{'a', 0}});
+  const struct {
+    const char* what;
+    std::vector<std::string> packets;
+  } refused[] = {
+      {"garbage", {std::string("\xff\x00\x1b[2J\x07garbage", 14)}},
+      {"a truncated hello", {hello.substr(0, hello.size() - 1)}},
+      {"keys before a hello", {keys}},
+      {"an oversized packet", {hello, std::string(room_packet_limit + 100, 'x')}},
+  };
+  for (const auto& peer : refused) {
+    Peer bad(socket_path());
+    ASSERT_TRUE(bad.connected()) << peer.what;
+    for (const std::string& packet : peer.packets) EXPECT_TRUE(bad.send_packet(packet)) << peer.what;
+    EXPECT_TRUE(bad.packets_until_hang_up()) << peer.what << " not refused";
+  }
+  Peer stranger(socket_path());
+  ASSERT_TRUE(stranger.connected());
+  EXPECT_TRUE(stranger.send_packet(encode_member_hello(room_protocol_version + 1)));
+  const std::optional<std::vector<std::string>> told = stranger.packets_until_hang_up();
+  ASSERT_TRUE(told) << "another version not refused";
+  ASSERT_FALSE(told->empty());
+  const std::optional<RoomMessage> last = parse_room_message(told->back());
+  ASSERT_TRUE(last && std::holds_alternative<RoomEndMessage>(*last));
+  EXPECT_EQ(std::get<RoomEndMessage>(*last).why, RoomEnd::version);
+
+  // A flood of keys, going on while the members talk, from a peer that
+  // never reads what the room sends back.
+  Peer flood(socket_path());
+  ASSERT_TRUE(flood.connected());
+  EXPECT_TRUE(flood.send_packet(encode_member_hello()));
+  std::atomic<bool> flooding = true;
+  std::atomic<int> sent = 0;
+  std::jthread flooder([&] {
+    const std::string packet = encode_member_keys(std::vector<Key>(keys_per_packet, Key{'x', 0}));
+    while (flooding && sent < 1'000'000) {
+      if (flood.send_packet(packet))
+        ++sent;
+      else if (errno == EAGAIN)
+        flood.wait_writable(50ms);
+      else
+        return;  // the room let it go
+    }
+  });
+  EXPECT_TRUE(chats(0, "いまの何？", everyone()));
+  EXPECT_TRUE(chats(1, "さあ？", everyone()));
+  EXPECT_TRUE(chats(2, "気にしない", everyone()));
+  flooding = false;
+  flooder.join();
+  EXPECT_GT(sent, 1000) << "no flood";
+}
+
+TEST_F(RoomE2e, AWindowTooSmallShowsTheNoticeAndTheConferenceComesBack) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  member(1).resize(70, 20);
+  ASSERT_TRUE(member(1).wait_for_text(too_small, quick_bound));
+  ASSERT_TRUE(chats(0, "小さくなった？", all_but(1)));
+  member(1).resize(80, 25);
+  EXPECT_TRUE(member(1).wait_for_text(said(handles[0], "小さくなった？")));
+  EXPECT_TRUE(member(1).wait_for([&] { return !shows(member(1), containing(std::string(too_small))); },
+                                 quick_bound, "the notice gone"));
+  EXPECT_TRUE(chats(1, "元に戻った", everyone()));
+}
+
+TEST_F(RoomE2e, AMemberSuspendedWithCtrlZComesBackToTheConferenceWithFg) {
+  ASSERT_TRUE(sign_three_on_and_open(/*job_control=*/true));
+  TmuxSession& suspended = member(1);
+  suspended.press("C-z");
+  const AtExit resumed_at_last{[&suspended] { suspended.bring_to_foreground(); }};
+  EXPECT_EQ(suspended.stty_while_stopped(), suspended.stty_before()) << "modes while stopped";
+  ASSERT_TRUE(chats(0, "寝ちゃった？", all_but(1)));
+  ASSERT_TRUE(chats(2, "たぶんね", all_but(1)));
+  // The shell clears the screen before fg: the room must paint it all.
+  suspended.bring_to_foreground();
+  EXPECT_TRUE(suspended.wait_for_text(said(handles[2], "たぶんね")));
+  EXPECT_TRUE(chats(1, "起きてるよ", everyone()));
+}
+
+TEST_F(RoomE2e, ABreakClosesTheRoomForEveryoneAndRemovesItsSocket) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  ASSERT_TRUE(std::filesystem::exists(socket_path()));
+  member(0).type_line("/BREAK");
+  EXPECT_TRUE(all_show(everyone(), containing(std::string(end_notice)), "the end notice"));
+  for (TmuxSession* pane : everyone()) EXPECT_TRUE(ended_cleanly(*pane));
+  EXPECT_TRUE(member(0).wait_for([&] { return !std::filesystem::exists(socket_path()); }, quick_bound,
+                                 "the room's socket to be removed"));
+}
+
+}  // namespace
+}  // namespace rtconf::e2e

@@ -144,8 +144,7 @@ bool editing(const Seat& seat) {
 
 }  // namespace
 
-void start_sign_on(Room& room, Seat& seat) {
-  (void)room;
+void start_sign_on(Seat& seat) {
   console_clear(seat.console);
   draw_input_frame(seat.console);
   seat.stage = SeatStage::handle;

@@ -10,7 +10,7 @@
 namespace rtconf {
 
 // The member's hello came: the sign-on screen, the handle prompt.
-void start_sign_on(Room& room, Seat& seat);
+void start_sign_on(Seat& seat);
 // Keys as the member typed them; the screen shows the line once for them all.
 void take_keys(Room& room, Seat& seat, std::span<const Key> keys, RoomTime now);
 

@@ -73,7 +73,6 @@ struct Seat {
   // Packets not yet taken by the connection, and what they hold.
   std::deque<std::string> outbox;
   std::size_t outbox_bytes = 0;
-  bool repaint_owed = false;              // packets were dropped: the whole screen goes next
   std::optional<RoomTime> stalled_since;  // the connection took nothing since then
 };
 

@@ -105,14 +105,15 @@ void show_steps_on_seat(Seat& seat, const std::vector<PrintStep>& steps) {
 }
 
 void flush_seat(Seat& seat) {
+  // A connection that takes nothing is sent nothing more: what changes
+  // meanwhile waits in the screen, marked as damage, and goes as one update
+  // once it takes packets again.
+  if (seat.stalled_since) return;
+  // A backlog past the bound (a member that reads, but too slowly) is
+  // dropped for the whole screen.
   if (seat.outbox_bytes > seat_outbox_limit) {
     seat.outbox.clear();
     seat.outbox_bytes = 0;
-    seat.repaint_owed = true;
-  }
-  if (seat.repaint_owed) {
-    if (!seat.outbox.empty()) return;  // still stalled: the changes wait in the screen itself
-    seat.repaint_owed = false;
     seat.changed = whole_screen();
   }
   if (std::exchange(seat.bell, false)) post(seat, encode_bell());

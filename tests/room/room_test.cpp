@@ -273,7 +273,23 @@ TEST_F(RoomTest, AForeignPeerIsLetGoAndNobodyElseNotices) {
   EXPECT_TRUE(a.shows("(1,aki)still here"));
 }
 
-TEST_F(RoomTest, AStalledMemberCostsABoundedBacklogAndIsRepaintedWhole) {
+TEST_F(RoomTest, AStalledMemberIsSentNothingUntilItTakesPacketsAgainThenOneUpdate) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  b.reading = false;
+  b.seat->stalled_since = now;  // its connection said it takes nothing
+  for (int i = 0; i < 3; ++i) {
+    type(a, "line\r");
+    run_until_quiet();
+  }
+  EXPECT_TRUE(b.seat->outbox.empty());
+  b.seat->stalled_since.reset();
+  b.reading = true;
+  settle();
+  for (int r = 1; r <= screen_rows; ++r) EXPECT_EQ(b.row(r), row_text(b.seat->console.cells, r)) << r;
+}
+
+TEST_F(RoomTest, AMemberTooSlowForTheRoomCostsABoundedBacklogAndGetsTheWholeScreen) {
   Member& a = sign_on("aki");
   Member& b = sign_on("bun");
   b.reading = false;

@@ -118,8 +118,12 @@ int run_room(int listen_fd, const RoomChoices& choices) {
   for (;;) {
     RoomTime now = RoomClock::now();
     std::optional<RoomTime> due = room_advance(room, now);
-    room_flush(room);
-    for (const auto& seat : room.seats) write_member(*seat, now);
+    // Twice: a member that takes its backlog now is sent at once what
+    // changed while it was stalled, though the room may then wait a while.
+    for (int round = 0; round < 2; ++round) {
+      room_flush(room);
+      for (const auto& seat : room.seats) write_member(*seat, now);
+    }
     drop_stalled(room, now);
     for (const int fd : room_sweep(room)) close(fd);
     if (finished(room, started, now)) break;

@@ -154,6 +154,45 @@ TEST_F(RoomTest, AnAnswerForOneMemberIsOnTheirScreenAlone) {
   for (int r = 1; r <= last_transcript_row; ++r) EXPECT_NE(b.row(r), "/U") << "the echo is the typist's too";
 }
 
+// Every answer for the typist alone: the other member's screen never shows it.
+TEST_F(RoomTest, EveryAnswerForOneMemberStaysOnTheirScreen) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  count_present(room.conference->roster);
+  const std::string status = "1(" + std::to_string(room.conference->roster.head_count + 2) + ")";
+  const std::pair<std::string_view, std::string_view> answers[] = {
+      {"/?", "◆ リアルタイム会議で使用できるコマンド ◆"_sj},
+      {"/SC ward", "- 主催者ぺんたからのメッセ－ジです  -"_sj},
+      {"/STAT", status},
+      {"/CALL 99", "- 該当利用者はいません -"_sj},
+      {"/RECALL 1", "- 司会者はリコ－ルできません -"_sj},
+      {"/nothing", "◆ そのようなコマンドはありません ◆"_sj},
+  };
+  for (const auto& [typed, answer] : answers) {
+    now += std::chrono::seconds(1);  // at a person's pace
+    type(a, Text(typed) + "\r");
+    EXPECT_TRUE(a.shows(answer)) << typed;
+    EXPECT_FALSE(b.shows(answer)) << typed;
+  }
+}
+
+TEST_F(RoomTest, ANewHandleAndACalledParticipantAreEveryonesNews) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  type(a, "hello\r");
+  run_until_quiet();
+  type(a, "/HA akira\r");
+  type(a, "it is me\r");
+  EXPECT_TRUE(b.shows("(1,akira)it is me"));
+  int absent = 1;
+  while (is_present(room.conference->roster, absent)) ++absent;
+  type(b, "/CALL " + std::to_string(absent) + "\r");
+  const Text call = "(1,bun) (" + room.conference->roster.handles[absent] + Text("、こないかなぁ)"_sj);
+  run_until([&] { return a.shows(call); });
+  EXPECT_TRUE(a.shows(call));
+  EXPECT_TRUE(is_present(room.conference->roster, absent));
+}
+
 TEST_F(RoomTest, TheInputRowStaysWhileTheCrowdTypesAbove) {
   Member& a = sign_on("aki");
   Member& b = sign_on("bun");

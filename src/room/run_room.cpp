@@ -96,14 +96,22 @@ void say_goodbye_to_all(Room& room) {
   for (const auto& seat : room.seats) write_member(*seat, now);
 }
 
+std::optional<RoomTime> earliest(std::optional<RoomTime> due, RoomTime other) {
+  return due ? std::min(*due, other) : other;
+}
+
 int timeout_ms(std::optional<RoomTime> due, RoomTime now) {
   if (!due) return -1;
   const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - now).count();
   return static_cast<int>(std::clamp<long long>(wait, 0, 60'000));
 }
 
-bool finished(const Room& room, RoomTime started, RoomTime now) {
-  if (room.over) return room.seats.empty();
+// Once the room is over, its members have this long to take their last
+// packets: one that is stalled then is not waited for.
+constexpr auto last_word_wait = std::chrono::seconds(2);
+
+bool finished(const Room& room, RoomTime started, RoomTime over_at, RoomTime now) {
+  if (room.over) return room.seats.empty() || now - over_at > last_word_wait;
   if (room.anyone_joined) return room.seats.empty();
   return now - started > first_member_wait && room.seats.empty();
 }
@@ -114,6 +122,7 @@ int run_room(int listen_fd, const RoomChoices& choices) {
   const int signal_fd = ending_signals();
   Room room(choices, system_clock_reading);
   const RoomTime started = RoomClock::now();
+  std::optional<RoomTime> over_at;  // when everyone was let go
   std::vector<pollfd> fds;
   for (;;) {
     RoomTime now = RoomClock::now();
@@ -126,9 +135,10 @@ int run_room(int listen_fd, const RoomChoices& choices) {
     }
     drop_stalled(room, now);
     for (const int fd : room_sweep(room)) close(fd);
-    if (finished(room, started, now)) break;
-    if (!room.anyone_joined)
-      due = due ? std::min(*due, started + first_member_wait) : started + first_member_wait;
+    if (room.over && !over_at) over_at = now;
+    if (finished(room, started, over_at.value_or(now), now)) break;
+    if (!room.anyone_joined) due = earliest(due, started + first_member_wait);
+    if (over_at) due = earliest(due, *over_at + last_word_wait);
     fds.assign({{listen_fd, room.over ? short(0) : short(POLLIN), 0}, {signal_fd, POLLIN, 0}});
     for (const auto& seat : room.seats)
       fds.push_back({seat->fd, static_cast<short>(POLLIN | (seat->outbox.empty() ? 0 : POLLOUT)), 0});

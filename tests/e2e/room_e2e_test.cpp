@@ -397,5 +397,29 @@ TEST_F(RoomE2e, ABreakClosesTheRoomForEveryoneAndRemovesItsSocket) {
                                  "the room's socket to be removed"));
 }
 
+// A member stopped while the room says more than its connection holds is
+// not waited for at the end: the others are let go and the room is gone at
+// once; the stopped one, continued, hands its terminal back too.
+TEST_F(RoomE2e, AClosingRoomDoesNotWaitForAStoppedMember) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  const int pid = member(1).program_pid();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGSTOP);
+  const AtExit resumed_at_last{[pid] { kill(pid, SIGCONT); }};
+  const std::vector<TmuxSession*> others = all_but(1);
+  for (std::string_view line : {"止まってる？", "おーい", "おきて"}) {
+    ASSERT_TRUE(chats(0, line, others));
+    ASSERT_TRUE(chats(2, std::string(line) + "！", others));
+  }
+  ASSERT_TRUE(member(2).wait_until_still(1500ms));
+  member(0).type_line("/BREAK");
+  for (TmuxSession* pane : others) EXPECT_TRUE(ended_cleanly(*pane));
+  EXPECT_TRUE(member(0).wait_for([&] { return !std::filesystem::exists(socket_path()); }, quick_bound,
+                                 "the room's socket to be removed while a member is stopped"));
+  kill(pid, SIGCONT);
+  ASSERT_TRUE(member(1).wait_for_exit(quick_bound));
+  EXPECT_EQ(member(1).stty_after(), member(1).stty_before());
+}
+
 }  // namespace
 }  // namespace rtconf::e2e

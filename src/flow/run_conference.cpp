@@ -23,7 +23,6 @@ ProgramEnded run_conference_on(Platform& platform, const ConferenceChoices& chos
   auto conference = std::make_unique<Conference>();  // large: kept off the stack
   conference->console.platform = &platform;
   conference->chosen = chosen;
-  if (!chosen.phrase_store.empty()) conference->store = phrase_store_of(chosen.phrase_store);
   return run_conference(*conference);
 }
 

@@ -50,6 +50,7 @@ void start_up(Conference& c) {
   c.announce_below = 6;
   c.conference_started = false;
   draw_input_frame(c.console);
+  if (!c.chosen.phrase_store.empty()) c.store = phrase_store_of(c.chosen.phrase_store);
   load_phrase_lists(c.store, c.lists, c.roster.handles);
   // The goblin's name changes from run to run.
   c.roster.handles[goblin] = random_item(c.random, c.lists.goblin_adjectives) + Text("妖怪"_sj);

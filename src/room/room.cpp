@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "conference/posting.h"
 #include "flow/conference_loop.h"
 #include "flow/startup.h"
 #include "room/member_events.h"
@@ -51,12 +50,6 @@ void crowd_speaks(Room& room) {
   room.playing.insert(room.playing.end(), room.captured.begin(), room.captured.end());
 }
 
-void end_for_everyone(Room& room) {
-  for (const auto& seat : room.seats)
-    if (seat->stage != SeatStage::gone) let_seat_go(*seat, RoomEnd::normal);
-  room.over = true;
-}
-
 }  // namespace
 
 Room::Room(const RoomChoices& chosen, std::function<ClockReading()> clock_reading)
@@ -67,7 +60,6 @@ Room::Room(const RoomChoices& chosen, std::function<ClockReading()> clock_readin
   Conference& c = *conference;
   c.console.platform = &engine_platform;
   c.chosen = choices.conference;
-  if (!c.chosen.phrase_store.empty()) c.store = phrase_store_of(c.chosen.phrase_store);
   start_up(c);
   init_roster(c.roster, c.random);
 }
@@ -109,12 +101,18 @@ void room_seat_lost(Room& room, Seat& seat) {
   seat.outbox_bytes = 0;
 }
 
+void room_let_everyone_go(Room& room) {
+  for (const auto& seat : room.seats)
+    if (seat->stage != SeatStage::gone) let_seat_go(*seat, RoomEnd::normal);
+  room.over = true;
+}
+
 std::optional<RoomTime> room_advance(Room& room, RoomTime now) {
   while (!room.over) {
     if (!room.playing.empty()) {
       if (!play_front(room, now)) return room.step_due;
     } else if (room.closing) {
-      end_for_everyone(room);
+      room_let_everyone_go(room);
     } else if (!room.events.empty()) {
       take_events(room);
     } else if (room.turns_left > 0 && room.conference->conference_started) {

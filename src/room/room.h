@@ -114,6 +114,8 @@ void room_seat_lost(Room& room, Seat& seat);
 // Returns when the room next has something to do by itself; nothing when
 // only a member can wake it.
 std::optional<RoomTime> room_advance(Room& room, RoomTime now);
+// Every member gets its last packets and its end: the room is over.
+void room_let_everyone_go(Room& room);
 // Puts what changed on each screen into its outbox as packets.
 void room_flush(Room& room);
 // Seats let go whose outbox is empty, removed; their descriptors are given

@@ -12,7 +12,6 @@
 #include <cerrno>
 
 #include "room/room.h"
-#include "room/seat_screen.h"
 #include "wire/room_protocol.h"
 
 namespace rtconf {
@@ -90,8 +89,7 @@ void drop_stalled(Room& room, RoomTime now) {
 // The room is told to end: every member gets its last packets and its end,
 // as far as its connection takes them now.
 void say_goodbye_to_all(Room& room) {
-  for (const auto& seat : room.seats)
-    if (seat->stage != SeatStage::gone) let_seat_go(*seat, RoomEnd::normal);
+  room_let_everyone_go(room);
   const RoomTime now = RoomClock::now();
   for (const auto& seat : room.seats) write_member(*seat, now);
 }

@@ -198,6 +198,20 @@ class RoomE2e : public E2eTest {
         "the host's farewell to " + std::string(handles[who]));
   }
 
+  // While the second member is stopped, the first and the third talk on
+  // and the crowd answers each line until it falls quiet: more than the
+  // stopped member's connection and its bounded queue in the room hold.
+  // The third member's lines are added to `third_lines`.
+  ::testing::AssertionResult talk_past_the_stopped_member(std::vector<std::string>& third_lines) {
+    const std::vector<TmuxSession*> others = all_but(1);
+    for (std::string_view line : {"止まってる？", "おーい", "おきて"}) {
+      if (::testing::AssertionResult heard = chats(0, line, others); !heard) return heard;
+      third_lines.push_back(std::string(line) + "！");
+      if (::testing::AssertionResult heard = chats(2, third_lines.back(), others); !heard) return heard;
+    }
+    return member(2).wait_until_still(1500ms);
+  }
+
   // The program ended by itself with status 0 and gave the terminal back.
   static ::testing::AssertionResult ended_cleanly(TmuxSession& pane) {
     if (::testing::AssertionResult exited = pane.wait_for_exit(); !exited) return exited;
@@ -268,18 +282,8 @@ TEST_F(RoomE2e, AStoppedMemberStallsNobodyAndIsShownTheConferenceOnceItGoesOn) {
   ASSERT_GT(pid, 0);
   kill(pid, SIGSTOP);
   const AtExit resumed_at_last{[pid] { kill(pid, SIGCONT); }};
-  // The others talk on, and the crowd answers each line, while nothing
-  // reaches the stopped one's terminal.
-  const std::vector<TmuxSession*> others = all_but(1);
   std::vector<std::string> third_lines;
-  for (std::string_view line : {"止まってる？", "おーい", "おきて"}) {
-    ASSERT_TRUE(chats(0, line, others));
-    third_lines.push_back(std::string(line) + "！");
-    ASSERT_TRUE(chats(2, third_lines.back(), others));
-  }
-  // The crowd answers until it falls quiet: more than the stopped member's
-  // connection and its bounded queue in the room hold.
-  ASSERT_TRUE(member(2).wait_until_still(1500ms));
+  ASSERT_TRUE(talk_past_the_stopped_member(third_lines));
   EXPECT_FALSE(shows(member(1), containing(said(handles[0], "止まってる？")))) << "the stop did not stop it";
   kill(pid, SIGCONT);
   // The transcript on the resumed screen is the third member's, but for
@@ -406,14 +410,10 @@ TEST_F(RoomE2e, AClosingRoomDoesNotWaitForAStoppedMember) {
   ASSERT_GT(pid, 0);
   kill(pid, SIGSTOP);
   const AtExit resumed_at_last{[pid] { kill(pid, SIGCONT); }};
-  const std::vector<TmuxSession*> others = all_but(1);
-  for (std::string_view line : {"止まってる？", "おーい", "おきて"}) {
-    ASSERT_TRUE(chats(0, line, others));
-    ASSERT_TRUE(chats(2, std::string(line) + "！", others));
-  }
-  ASSERT_TRUE(member(2).wait_until_still(1500ms));
+  std::vector<std::string> third_lines;
+  ASSERT_TRUE(talk_past_the_stopped_member(third_lines));
   member(0).type_line("/BREAK");
-  for (TmuxSession* pane : others) EXPECT_TRUE(ended_cleanly(*pane));
+  for (TmuxSession* pane : all_but(1)) EXPECT_TRUE(ended_cleanly(*pane));
   EXPECT_TRUE(member(0).wait_for([&] { return !std::filesystem::exists(socket_path()); }, quick_bound,
                                  "the room's socket to be removed while a member is stopped"));
   kill(pid, SIGCONT);

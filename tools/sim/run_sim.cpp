@@ -86,10 +86,10 @@ int run_sim(std::string_view scenario_text, std::string& out, std::string& err, 
   auto conference = std::make_unique<Conference>();
   std::string log;
   conference->console.platform = &platform;
-  if (!settings.phrase_store.empty()) conference->store = phrase_store_of(settings.phrase_store);
   conference->transcript.copy = &log;
   conference->chosen.minutes = static_cast<float>(settings.minutes);
   conference->chosen.seed = settings.seed;
+  conference->chosen.phrase_store = settings.phrase_store;
   const ProgramEnded end = run_conference(*conference);
   const SjisToUtf8 converter;
   out = format_run(converter, log, conference->console.cells, end.reason);

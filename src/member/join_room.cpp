@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "messages/catalogue.h"
@@ -18,14 +19,28 @@ namespace {
 // ends as soon as it starts is not started for ever.
 constexpr int room_start_tries = 3;
 
-int run_member_session(int room_fd, const TerminalSettings& settings) {
-  const int status =
-      run_terminal_session([room_fd](Platform& platform) { return run_member(platform, room_fd); }, settings);
-  close(room_fd);
-  return status;
-}
-
 }  // namespace
+
+// A room stopped by a signal is said once the terminal is restored, with
+// its own status, so that a script can tell it from a conference that ended.
+int run_member_session(int room_fd, TerminalSettings settings, const RoomPatience& patience) {
+  settings.bell_spacing = room_bell_spacing;
+  std::optional<std::string> stopped;
+  const int status = run_terminal_session(
+      [room_fd, &stopped, &patience](Platform& platform) {
+        try {
+          return run_member(platform, room_fd, patience);
+        } catch (const RoomStopped& e) {
+          stopped = e.what();
+          return ProgramEnded{EndReason::normal};
+        }
+      },
+      settings);
+  close(room_fd);
+  if (!stopped) return status;
+  say_on_standard_error(*stopped);
+  return member_exit_room_stopped;
+}
 
 // The terminal is looked at before anything starts: a room started from a
 // terminal that cannot hold the program would wait for nobody.

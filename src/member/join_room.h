@@ -7,10 +7,14 @@
 #include <functional>
 #include <string>
 
+#include "member/room_link.h"
 #include "screen/platform.h"
 #include "terminal/terminal_settings.h"
 
 namespace rtconf {
+
+// The exit status of a member whose room was stopped by a signal.
+inline constexpr int member_exit_room_stopped = 3;
 
 struct JoinRequest {
   std::string room;           // --room's argument: a name, or a path with '/'
@@ -24,9 +28,13 @@ struct JoinRequest {
 // as its member until the room lets it go. Returns the exit status.
 int join_room(const JoinRequest& request);
 
+// The member on the terminal, once connected to the room: the terminal
+// session around run_member. Returns the exit status.
+int run_member_session(int room_fd, TerminalSettings settings, const RoomPatience& patience = {});
+
 // The member's side on a connected room socket: keys go to the room, its
 // screen updates and bells come back and are shown on `platform`. Returns
 // how it ended, as a conference run does.
-ProgramEnded run_member(Platform& platform, int room_fd);
+ProgramEnded run_member(Platform& platform, int room_fd, const RoomPatience& patience = {});
 
 }  // namespace rtconf

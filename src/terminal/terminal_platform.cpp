@@ -358,8 +358,10 @@ void TerminalPlatform::show_whole_screen() {
 }
 
 void TerminalPlatform::flush() {
-  if (bell_owed_) renderer_.out.insert(0, 1, '\a');
-  bell_owed_ = false;
+  if (std::exchange(bell_owed_, false) && (!last_bell_ || now_() - *last_bell_ >= settings_.bell_spacing)) {
+    renderer_.out.insert(0, 1, '\a');
+    last_bell_ = now_();
+  }
   send(renderer_.out);  // nothing renders meanwhile: a repaint waits for it
   renderer_.out.clear();
   if (redraw_owed_ && !sending_) {

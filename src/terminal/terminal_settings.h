@@ -3,6 +3,7 @@
 // What the player chose on the command line for the terminal, and the
 // locale's codeset the program was started in.
 
+#include <chrono>
 #include <string>
 
 namespace rtconf {
@@ -17,6 +18,10 @@ struct TerminalSettings {
   // The command line that plays the same conference again, for the log's
   // header (printable ASCII).
   std::string replay_command;
+  // Bells that come closer together than this ring once. Keys ring at the
+  // pace of a typist; a live room's bells come at the pace of its packets,
+  // which a room that floods makes as fast as the socket goes.
+  std::chrono::milliseconds bell_spacing{0};
 };
 
 }  // namespace rtconf

@@ -37,7 +37,7 @@ namespace {
     case RoomEnd::full:
       leave(tr("the room is full"));
     case RoomEnd::stopped:
-      throw RoomStopped(tr("the room was stopped"));
+      throw RoomStopped(tr("the room was stopped before the conference ended"));
   }
   unreadable_packet();
 }

@@ -133,7 +133,7 @@ TEST_F(MemberSessionTest, ARoomStoppedBySignalEndsItsMemberWithItsOwnStatus) {
   room_send(encode_room_end(RoomEnd::stopped));
   const int status = testing::child_wait(child_);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == member_exit_room_stopped) << "status " << status;
-  EXPECT_EQ(testing::child_errors(child_), "rtconf: the room was stopped\n");
+  EXPECT_EQ(testing::child_errors(child_), "rtconf: the room was stopped before the conference ended\n");
   EXPECT_TRUE(same_modes(testing::pty_modes(pty_), cooked_));
 }
 

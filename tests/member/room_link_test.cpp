@@ -168,7 +168,7 @@ TEST_F(RoomLinkTest, ARoomStoppedBySignalSaysSo) {
         try {
           room_link_receive(link_);
         } catch (const RoomStopped& e) {
-          EXPECT_STREQ(e.what(), "the room was stopped");
+          EXPECT_STREQ(e.what(), "the room was stopped before the conference ended");
           throw;
         }
       },

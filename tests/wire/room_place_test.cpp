@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedPlace{"dot dot", "..", nothing, "'..' cannot be the name"},
         RefusedPlace{"name too long", long_name, nothing, "too long (1"},
         RefusedPlace{"chosen path too long", "/\x1b[2J" + long_name, nothing, "'/\\x1b[2Jnnn"},
-        RefusedPlace{"folder a symbolic link", "lobby", symbolic_link, "is a symbolic link"},
+        RefusedPlace{"folder a symbolic link", "lobby", symbolic_link, "is a symbolic link, so it is not used; remove the link (rm "},
         RefusedPlace{"folder open to others", "lobby", open_to_others, "(mode 755)"},
         RefusedPlace{"folder of another user", "lobby", another_users, "belongs to another user", true},
         RefusedPlace{"folder a file", "lobby", a_file, "is not a folder"},

@@ -58,10 +58,11 @@ int check_phrases(std::string_view name_or_path, Codeset codeset, std::FILE* out
   const char* how = check.read_as_cp932 ? tr("code page 932") : "UTF-8";
   const std::string format =
       in_locale_encoding(tr("%s: a sound phrase pack (%s): %d records, title \"%s\", forum \"%s\""));
-  const std::string line = formatted(format.c_str(), in_locale_encoding(escaped_for_message(check.path)).c_str(),
-                                     in_locale_encoding(how).c_str(), check.records,
-                                     for_terminal(check.title, "CP932", codeset, "?").c_str(),
-                                     for_terminal(check.forum, "CP932", codeset, "?").c_str());
+  const std::string line =
+      formatted(format.c_str(), in_locale_encoding(escaped_for_message(check.path)).c_str(),
+                in_locale_encoding(how).c_str(), check.records,
+                for_terminal(check.title, "CP932", codeset, "?").c_str(),
+                for_terminal(check.forum, "CP932", codeset, "?").c_str());
   return write_answer(line + "\n", tr("the check"), out, err);
 }
 
@@ -80,7 +81,7 @@ int list_installed_phrases(Codeset codeset, std::FILE* out, std::FILE* err) {
   std::string list;
   const std::string own = own_pack_dir();
   if (!own.empty() && packs.front().dir != own)
-    list += escaped_for_message(own) + ":\n  " + in_locale_encoding(tr("none yet")) + "\n";
+    list += escaped_for_message(own) + ": " + in_locale_encoding(tr("none yet")) + "\n";
   for (std::size_t i = 0; i < packs.size(); ++i) {
     const InstalledPack& pack = packs[i];
     if (i == 0 || pack.dir != packs[i - 1].dir) list += escaped_for_message(pack.dir) + ":\n";

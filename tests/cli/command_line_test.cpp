@@ -145,7 +145,8 @@ TEST_P(JapaneseMessages, WhatToDoNextIsSaidInTheLocalesEncoding) {
                 "/rtconf) rtconf がそこに自分だけのフォルダーを作ります。または会議室にソケットのパスを"
                 "指定してください (--room パス)\n");
   const std::string list = as_utf8(run_rtconf("--list-phrases", env).out, l.iconv_name);
-  EXPECT_TRUE(list.starts_with(scratch + "/data/rtconf/phrases:\n  まだありません\n" RTCONF_BUILD_DIR
+  EXPECT_TRUE(list.starts_with(scratch +
+                               "/data/rtconf/phrases: まだありません\n" RTCONF_BUILD_DIR
                                "/phrases:\n  default       ふくろう屋は今夜もあいてます ファン会議室\n"))
       << list;
   std::system(("rm -rf '" + scratch + "'").c_str());
@@ -219,8 +220,8 @@ TEST(CommandLine, ABuildTreeListsItsOwnPacks) {
   const Answer a = run_rtconf("--list-phrases", std::string(plain_locale) + " XDG_DATA_HOME=/nonexistent");
   EXPECT_EQ(a.status, 0) << a.err;
   // The player's own folder is named before it exists, so they know where.
-  EXPECT_EQ(a.out.rfind("/nonexistent/rtconf/phrases:\n  none yet\n" RTCONF_BUILD_DIR "/phrases:\n  default ", 0),
-            0u)
+  EXPECT_EQ(
+      a.out.rfind("/nonexistent/rtconf/phrases: none yet\n" RTCONF_BUILD_DIR "/phrases:\n  default ", 0), 0u)
       << a.out;
   EXPECT_NE(a.out.find("\n  sorakujira "), std::string::npos) << a.out;
 }
@@ -330,14 +331,15 @@ TEST(CommandLine, CheckPhrasesShowsTheTitleAsTheListDoes) {
     const std::string title = list.substr(at + 16, list.find('\n', at) - at - 16);
     EXPECT_NE(run_rtconf("--check-phrases sorakujira", env).out.find(title), std::string::npos) << locale;
   }
-  EXPECT_NE(run_rtconf("--check-phrases sorakujira", "LC_ALL= LC_MESSAGES= LANG=").out.find(
-                "title \"そらくじら牧場 ファン会議室\", forum \"そらくじＲＴ\""),
+  EXPECT_NE(run_rtconf("--check-phrases sorakujira", "LC_ALL= LC_MESSAGES= LANG=")
+                .out.find("title \"そらくじら牧場 ファン会議室\", forum \"そらくじＲＴ\""),
             std::string::npos);
 }
 
 // Under SSH without a terminal, the way to get one.
 TEST(CommandLine, WithoutATerminalOverSshItSaysSshT) {
-  const Answer a = run_rtconf("", std::string(plain_locale) + " SSH_CONNECTION='192.0.2.1 50000 192.0.2.2 22'");
+  const Answer a =
+      run_rtconf("", std::string(plain_locale) + " SSH_CONNECTION='192.0.2.1 50000 192.0.2.2 22'");
   EXPECT_EQ(a.status, 1);
   EXPECT_EQ(a.err,
             "rtconf: standard input and standard output must be a terminal; over SSH, ask for one: "
@@ -424,22 +426,25 @@ TEST(CommandLine, CheckPhrasesSumsUpASoundPackOrListsTheFaults) {
       << sjis.out;
 
   // Listed with its title, as the conference would show it.
-  EXPECT_NE(run_rtconf("--list-phrases", env).out.find("\n  sjis          ふくろう屋は今夜もあいてます ファン会議室\n"),
+  EXPECT_NE(run_rtconf("--list-phrases", env)
+                .out.find("\n  sjis          ふくろう屋は今夜もあいてます ファン会議室\n"),
             std::string::npos);
 
   // EUC-JP: one line that says so, with the command, then the first line
   // fault; the rest are only counted, since every line would say the same.
-  std::system(("printf '# title: \\244\\242\\n13377 \\244\\244\\n13378 \\244\\244\\n13379 \\244\\244\\n' > '" +
-               own.dir + "/euc pack.txt'")
-                  .c_str());
+  std::system(
+      ("printf '# title: \\244\\242\\n13377 \\244\\244\\n13378 \\244\\244\\n13379 \\244\\244\\n' > '" +
+       own.dir + "/euc pack.txt'")
+          .c_str());
   const Answer euc = run_rtconf("--check-phrases 'euc pack'", env);
   EXPECT_EQ(euc.status, 2);
   EXPECT_EQ(euc.out, "");
   const std::string file = own.dir + "/euc pack.txt";
-  EXPECT_EQ(euc.err, "rtconf: the phrase pack cannot be used:\n" + file +
-                         ": not UTF-8 text, nor code page 932; convert it with: iconv -f EUC-JP-MS -t UTF-8 '" +
-                         file + "' > '" + own.dir + "/euc pack-utf8.txt'\n" + file +
-                         ":1: invalid UTF-8 at byte 10 of the line\n" + file + ": and 4 more problem(s)\n");
+  EXPECT_EQ(euc.err,
+            "rtconf: the phrase pack cannot be used:\n" + file +
+                ": not UTF-8 text, nor code page 932; convert it with: iconv -f EUC-JP-MS -t UTF-8 '" + file +
+                "' > '" + own.dir + "/euc pack-utf8.txt'\n" + file +
+                ":1: invalid UTF-8 at byte 10 of the line\n" + file + ": and 4 more problem(s)\n");
 
   // UTF-8 with a broken byte is not taken for code page 932: the line says so.
   std::string damaged = built_in;

@@ -37,14 +37,16 @@ std::string packet_of(std::uint8_t kind, std::string_view bytes) {
     case 1:
       return rtconf::encode_bell();
     case 2: {
-      const auto why = static_cast<rtconf::RoomEnd>(bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % 6);
+      const auto why =
+          static_cast<rtconf::RoomEnd>(bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % 6);
       return rtconf::encode_room_end(why);
     }
     case 3:
       return std::string(bytes);
     default: {
       rtconf::Console screen;
-      rtconf::console_locate(screen, 1 + kind % rtconf::scroll_bottom, 1 + (bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % 80));
+      rtconf::console_locate(screen, 1 + kind % rtconf::scroll_bottom,
+                             1 + (bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % 80));
       rtconf::console_put_text(screen, bytes);
       return rtconf::encode_screen_update(screen, screen.damage);
     }

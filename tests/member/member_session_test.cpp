@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -67,6 +68,20 @@ class MemberSessionTest : public ::testing::Test {
     return parse_member_message(packet);
   }
 
+  // The child's wait status once it ends, reading what it draws meanwhile
+  // so that it never waits on a full terminal; -1 after a bound.
+  int wait_reading(std::string& shown, std::chrono::milliseconds bound = 10s) {
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, child_.pid, 0));
+    const auto give_up = SteadyClock::now() + bound;
+    pollfd fds[2] = {{ended, POLLIN, 0}, {pty_.master, POLLIN, 0}};
+    while (ended >= 0 && SteadyClock::now() < give_up && poll(fds, 2, 100) >= 0 && !(fds[0].revents & POLLIN))
+      shown += testing::read_available(pty_);
+    const bool in_time = ended >= 0 && (fds[0].revents & POLLIN);
+    if (ended >= 0) close(ended);
+    shown += testing::read_available(pty_);
+    return in_time ? testing::child_wait(child_) : -1;
+  }
+
   void room_send(std::string_view packet) {
     ASSERT_EQ(send(room_, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
   }
@@ -111,18 +126,17 @@ TEST_F(MemberSessionTest, ARoomThatFloodsItsMemberFreezesNeitherKeysNorSignals) 
 
   const auto term_sent = SteadyClock::now();
   kill(child_.pid, SIGTERM);
-  const int status = testing::child_wait(child_, 10s);
-  const auto ended_after = SteadyClock::now() - term_sent;
+  const int status = wait_reading(shown);
+  const auto ended = SteadyClock::now();
   flooding = false;
   close(room_);  // the flood's send fails once nobody reads
   room_ = -1;
   flood.join();
-  shown += testing::read_available(pty_);
 
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
-  EXPECT_LT(ended_after, 1s) << "SIGTERM waited behind the flood";
+  EXPECT_LT(ended - term_sent, 1s) << "SIGTERM waited behind the flood";
   EXPECT_TRUE(same_modes(testing::pty_modes(pty_), cooked_)) << "the terminal was left raw";
-  const auto flooded_for = std::chrono::duration_cast<std::chrono::milliseconds>(term_sent - flood_began);
+  const auto flooded_for = std::chrono::duration_cast<std::chrono::milliseconds>(ended - flood_began);
   EXPECT_LE(testing::occurrences(shown, "\a"), flooded_for / room_bell_spacing + 1)
       << "over " << flooded_for.count() << " ms";
 }
@@ -161,11 +175,11 @@ TEST_P(SilentRoomTest, ItsMemberLeavesWithAMessage) {
   EXPECT_TRUE(same_modes(testing::pty_modes(pty_), cooked_));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rooms, SilentRoomTest,
-    ::testing::Values(SilentCase{"the hello unanswered", {100ms, 1h}, ""},
-                      SilentCase{"the break key and a key unanswered", {1h, 100ms}, "\x03x"}),
-    testing::WordsName{});
+INSTANTIATE_TEST_SUITE_P(Rooms, SilentRoomTest,
+                         ::testing::Values(SilentCase{"the hello unanswered", {100ms, 1h}, ""},
+                                           SilentCase{
+                                               "the break key and a key unanswered", {1h, 100ms}, "\x03x"}),
+                         testing::WordsName{});
 
 }  // namespace
 }  // namespace rtconf

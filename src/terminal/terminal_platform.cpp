@@ -207,15 +207,15 @@ bool TerminalPlatform::wait_for_input_within(const timespec* timeout) {
   pollfd fds[2] = {{input_ended_ ? -1 : in_fd_, POLLIN, 0}, {watched_fd_, POLLIN, 0}};
   const int ready = ppoll(fds, watched_fd_ < 0 ? 1 : 2, timeout, signals_wait_mask());
   if (ready < 0 && errno != EINTR) end_input();  // cannot wait on this input: never spin on it
-  // A wait that finds input ready returns without letting in the signals
-  // that came meanwhile: they are let in now, or input that is always ready
-  // (a room that floods its member) would hold them off for good.
-  if (ready > 0) let_signals_in(std::chrono::nanoseconds::zero());
   if (ready > 0 && (fds[0].revents & POLLIN)) {
     read_input();
   } else if (ready > 0 && fds[0].revents) {
     end_input();  // hang-up or error without data
   }
+  // A wait that finds input ready returns without letting in the signals
+  // that came meanwhile: they are let in now, or input that is always ready
+  // (a room that floods its member) would hold them off for good.
+  if (ready > 0) let_signals_in(std::chrono::nanoseconds::zero());
   handle_signals();
   if (ready > 0 && fds[1].revents) watched_ready_();
   return ready != 0;

@@ -211,8 +211,10 @@ std::string room_end_text(RoomEnd why) {
 
 void send_keys(Tab& tab, std::span<const Key> keys) {
   for (std::size_t at = 0; at < keys.size(); at += keys_per_packet) {
-    const std::string packet = encode_member_keys(keys.subspan(at, std::min(keys_per_packet, keys.size() - at)));
-    const ssize_t n = send(tab.room.native_handle(), packet.data(), packet.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    const std::string packet =
+        encode_member_keys(keys.subspan(at, std::min(keys_per_packet, keys.size() - at)));
+    const ssize_t n =
+        send(tab.room.native_handle(), packet.data(), packet.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     if (n >= 0) continue;
     // A room that takes no keys now refuses them as a full keyboard buffer
     // would; one that is gone is noticed by the room's reader.
@@ -226,8 +228,9 @@ asio::awaitable<void> read_page(std::shared_ptr<Tab> tab) {
   for (;;) {
     const auto [error, size] = co_await tab->page.async_read(buffer, with_error);
     if (tab->over) co_return;
-    if (error == websocket::error::closed || error == asio::error::eof || error == asio::error::connection_reset ||
-        error == asio::error::not_connected || error == asio::error::broken_pipe) {
+    if (error == websocket::error::closed || error == asio::error::eof ||
+        error == asio::error::connection_reset || error == asio::error::not_connected ||
+        error == asio::error::broken_pipe) {
       end_tab(tab, tr("the page was closed"), "");
       co_return;
     }
@@ -280,8 +283,9 @@ bool take_room_packets(const std::shared_ptr<Tab>& tab, std::string& packet) {
       return false;
     }
     const auto size = static_cast<std::size_t>(n);
-    const FromRoom from =
-        size > room_packet_limit ? FromRoom{{}, true} : tab_from_room(tab->state, std::string_view(packet.data(), size));
+    const FromRoom from = size > room_packet_limit
+                              ? FromRoom{{}, true}
+                              : tab_from_room(tab->state, std::string_view(packet.data(), size));
     if (from.unreadable) {
       const std::string why = tr("the room sent a packet this version cannot read");
       end_tab(tab, why, why);
@@ -307,7 +311,8 @@ asio::awaitable<void> read_room(std::shared_ptr<Tab> tab) {
     const auto [error] = co_await tab->room.async_wait(asio::posix::descriptor_base::wait_read, with_error);
     if (tab->over) co_return;
     if (error) {
-      end_tab(tab, formatted(tr("cannot receive from the room: %s"), error.message().c_str()), tr("the room has closed"));
+      end_tab(tab, formatted(tr("cannot receive from the room: %s"), error.message().c_str()),
+              tr("the room has closed"));
       co_return;
     }
     if (!take_room_packets(tab, packet)) co_return;
@@ -355,7 +360,8 @@ asio::awaitable<void> run_tab(Door& door, beast::tcp_stream stream, http::reques
   std::string error;
   const int fd = door.closing ? -1 : join_room_socket(door, error);
   if (fd < 0) {
-    door_say(formatted(tr("browser %d (%s) could not join: %s"), tab->number, tab->peer.c_str(), error.c_str()));
+    door_say(
+        formatted(tr("browser %d (%s) could not join: %s"), tab->number, tab->peer.c_str(), error.c_str()));
     tab->close_text = error;
     co_await close_page(tab);
     co_return;
@@ -383,7 +389,8 @@ void add_safety_headers(http::response<Body>& response) {
   response.set(http::field::cache_control, "no-store");
   // The browser terminal writes its cell styles into style elements of its
   // own; scripts, and everything else, come from the door alone.
-  response.set("Content-Security-Policy", "default-src 'self'; style-src 'self' 'unsafe-inline'; frame-ancestors 'none'");
+  response.set("Content-Security-Policy",
+               "default-src 'self'; style-src 'self' 'unsafe-inline'; frame-ancestors 'none'");
   response.set("Referrer-Policy", "no-referrer");
   response.set("X-Content-Type-Options", "nosniff");
   response.set("X-Frame-Options", "DENY");
@@ -450,7 +457,8 @@ asio::awaitable<void> serve_connection(Door& door, tcp::socket socket) {
       co_await run_tab(door, std::move(stream), std::move(request), peer);
       co_return;
     }
-    http::response<http::string_body> response = answer(http::status::ok, request.version(), request.keep_alive());
+    http::response<http::string_body> response =
+        answer(http::status::ok, request.version(), request.keep_alive());
     if (target.kind == WebTargetKind::add_slash) {
       response.result(http::status::permanent_redirect);
       response.set(http::field::location, "/" + door.token + "/");
@@ -511,7 +519,8 @@ void close_door(Door& door, const std::string& why) {
   door.signals.cancel(ignored);
   door.room_watch.cancel();
   const std::set<std::shared_ptr<Tab>> tabs = door.tabs;
-  for (const std::shared_ptr<Tab>& tab : tabs) end_tab(tab, tr("the door has closed"), tr("the door has closed"));
+  for (const std::shared_ptr<Tab>& tab : tabs)
+    end_tab(tab, tr("the door has closed"), tr("the door has closed"));
   // The closes have a moment to go out; connections still waiting for a
   // request are not waited for.
   door.stop.expires_after(tabs.empty() ? 0ms : 500ms);
@@ -540,7 +549,8 @@ bool open_door(Door& door, std::string& error) {
   if (!failed) door.acceptor.bind(endpoint, failed);
   if (!failed) door.acceptor.listen(asio::socket_base::max_listen_connections, failed);
   if (failed) {
-    error = formatted(tr("cannot listen on %s: %s"), endpoint_text(endpoint).c_str(), failed.message().c_str());
+    error =
+        formatted(tr("cannot listen on %s: %s"), endpoint_text(endpoint).c_str(), failed.message().c_str());
     return false;
   }
   return true;
@@ -558,14 +568,16 @@ int run_web_door(const WebDoorRequest& request) {
   }
   std::signal(SIGPIPE, SIG_IGN);
   const std::uint16_t port = door.acceptor.local_endpoint().port();
-  const std::string url = "http://" + invitation_host(door) + ":" + std::to_string(port) + "/" + door.token + "/";
+  const std::string url =
+      "http://" + invitation_host(door) + ":" + std::to_string(port) + "/" + door.token + "/";
   door_say(formatted(tr("the web door to the room %s is open; invite your friends with this address:"),
                      escaped_for_message(request.room).c_str()));
   std::fwrite((url + "\n").data(), 1, url.size() + 1, stdout);
   const bool loopback = request.address == "::1" || request.address.starts_with("127.");
   if (!loopback)
-    door_say(tr("anyone who has the address can join; there is no TLS here (an SSH tunnel or a TLS proxy "
-                "keeps it private: see the manual)"));
+    door_say(
+        tr("anyone who has the address can join; there is no TLS here (an SSH tunnel or a TLS proxy "
+           "keeps it private: see the manual)"));
   door_say(tr("Ctrl+C closes the door"));
   door.signals.async_wait([&door](const boost::system::error_code& failed, int signal) {
     if (!failed) close_door(door, formatted(tr("stopped by %s"), sigabbrev_np(signal)));

@@ -15,9 +15,9 @@
 namespace rtconf {
 
 struct WebDoorRequest {
-  std::string room;     // --room's argument: a name, or a path with '/'
-  std::string address;  // numeric, to listen on
-  std::uint16_t port = 0;  // 0: one the system picks
+  std::string room;                    // --room's argument: a name, or a path with '/'
+  std::string address;                 // numeric, to listen on
+  std::uint16_t port = 0;              // 0: one the system picks
   std::vector<std::string> page_dirs;  // where the page's files may be, in order
   // Runs a room on a listening socket and returns its exit status; called
   // in the room's own process when the first browser comes and nobody has

@@ -23,15 +23,14 @@ std::string lowercase(std::string_view text) {
   return lower;
 }
 
-bool is_loopback(std::string_view address) {
-  return address == "::1" || address.starts_with("127.");
-}
+bool is_loopback(std::string_view address) { return address == "::1" || address.starts_with("127."); }
 
 bool is_wildcard(std::string_view address) { return address == "0.0.0.0" || address == "::"; }
 
 // IPv6 addresses go in brackets in a Host header.
 std::string as_host_name(std::string_view address) {
-  return address.find(':') != std::string_view::npos ? "[" + std::string(address) + "]" : std::string(address);
+  return address.find(':') != std::string_view::npos ? "[" + std::string(address) + "]"
+                                                     : std::string(address);
 }
 
 void add_machine_names(std::vector<std::string>& names) {
@@ -116,7 +115,8 @@ bool host_allowed(std::string_view host, const std::vector<std::string>& names) 
 
 bool origin_allowed(std::string_view origin, std::string_view host) {
   const std::string lower_origin = lowercase(origin), lower_host = lowercase(host);
-  return !lower_host.empty() && (lower_origin == "http://" + lower_host || lower_origin == "https://" + lower_host);
+  return !lower_host.empty() &&
+         (lower_origin == "http://" + lower_host || lower_origin == "https://" + lower_host);
 }
 
 }  // namespace rtconf

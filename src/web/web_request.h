@@ -11,8 +11,8 @@
 namespace rtconf {
 
 // The page's files, the only ones served (from the door's page folder).
-inline constexpr std::string_view page_file_names[] = {"index.html", "rtconf.js", "rtconf.css", "xterm.js",
-                                                       "xterm.css", "icon.svg"};
+inline constexpr std::string_view page_file_names[] = {"index.html", "rtconf.js", "rtconf.css",
+                                                       "xterm.js",   "xterm.css", "icon.svg"};
 // The path under the token that the page opens its WebSocket on.
 inline constexpr std::string_view web_socket_name = "socket";
 

@@ -51,7 +51,8 @@ void take_size(WebTab& tab, int columns, int rows) {
 void refill(WebTab& tab, std::chrono::steady_clock::time_point now) {
   if (tab.allowance_at) {
     const std::chrono::duration<double> since = now - *tab.allowance_at;
-    tab.allowance = std::min(tab_key_burst, tab.allowance + std::max(0.0, since.count()) * tab_keys_per_second);
+    tab.allowance =
+        std::min(tab_key_burst, tab.allowance + std::max(0.0, since.count()) * tab_keys_per_second);
   }
   tab.allowance_at = now;
 }

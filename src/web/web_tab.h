@@ -36,17 +36,17 @@ inline constexpr std::size_t tab_message_limit = 4096;
 struct WebTab {
   KeyDecoder decoder = make_key_decoder(Codeset::utf8, 0x7F);
   Renderer renderer = make_renderer(Codeset::utf8);
-  Console mirror;           // the member's screen as the room last sent it
-  bool too_small = false;   // the page's window holds less than 80 x 24: it shows the advice instead
-  bool bell_owed = false;   // rung with the next bytes for the page
+  Console mirror;          // the member's screen as the room last sent it
+  bool too_small = false;  // the page's window holds less than 80 x 24: it shows the advice instead
+  bool bell_owed = false;  // rung with the next bytes for the page
   double allowance = tab_key_burst;
   std::optional<std::chrono::steady_clock::time_point> allowance_at;
 };
 
 // What the page's message asks of the room and says back to the page.
 struct FromPage {
-  std::vector<Key> keys;  // for the room, in order
-  int refused = 0;        // keys refused or dropped (one bell for them all)
+  std::vector<Key> keys;    // for the room, in order
+  int refused = 0;          // keys refused or dropped (one bell for them all)
   bool unreadable = false;  // not a message a page sends: the tab is closed
 };
 

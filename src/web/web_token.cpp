@@ -18,7 +18,8 @@ std::string make_web_token() {
   while (got < bytes.size()) {
     const ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw std::runtime_error(formatted(tr("cannot make the door's token: %s"), std::strerror(errno)));
+    if (n < 0)
+      throw std::runtime_error(formatted(tr("cannot make the door's token: %s"), std::strerror(errno)));
     got += static_cast<std::size_t>(n);
   }
   static constexpr char digits[] = "0123456789abcdef";

@@ -19,14 +19,15 @@
 #include <span>
 
 #include "encoding/escaped.h"
+#include "hosting/room_place.h"
+#include "hosting/room_socket.h"
+#include "hosting/room_start.h"
 #include "messages/catalogue.h"
 #include "web/page_files.h"
 #include "web/web_request.h"
 #include "web/web_tab.h"
 #include "web/web_token.h"
-#include "wire/room_place.h"
 #include "wire/room_protocol.h"
-#include "wire/room_socket.h"
 
 namespace rtconf {
 
@@ -205,6 +206,8 @@ std::string room_end_text(RoomEnd why) {
       return tr("the room let you go: your page took nothing for too long");
     case RoomEnd::full:
       return tr("the room is full");
+    case RoomEnd::stopped:
+      return tr("the room was stopped before the conference ended");
   }
   return tr("the room sent a packet this version cannot read");
 }

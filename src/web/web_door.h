@@ -8,9 +8,10 @@
 // refusal and why, and why it ended.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "hosting/room_start.h"
 
 namespace rtconf {
 
@@ -22,7 +23,7 @@ struct WebDoorRequest {
   // Runs a room on a listening socket and returns its exit status; called
   // in the room's own process when the first browser comes and nobody has
   // started the room.
-  std::function<int(int listen_fd)> start_room;
+  RoomProcess start_room;
 };
 
 // Runs the door until Ctrl+C (SIGINT), SIGTERM or SIGHUP, or until the room

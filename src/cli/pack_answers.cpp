@@ -46,7 +46,7 @@ int print_phrases(const std::optional<std::string>& name_or_path, std::FILE* out
 
 int check_phrases(std::string_view name_or_path, std::FILE* out, std::FILE* err) {
   PackCheck check;
-  if (!phrase_pack_check(name_or_path, installed_pack_dirs(), check)) {
+  if (!phrase_pack_check(name_or_path, installed_pack_dirs(), check, true)) {
     say_pack_faults(check.report, err);
     return 2;
   }
@@ -56,7 +56,10 @@ int check_phrases(std::string_view name_or_path, std::FILE* out, std::FILE* err)
       escaped_for_message(check.path).c_str(), how, check.records,
       utf8_from_cp932(check.title).value_or("?").c_str(), utf8_from_cp932(check.forum).value_or("?").c_str());
   const std::string line = in_locale_encoding(summary);
-  return write_answer(line + "\n", tr("the check"), out, err);
+  const int status = write_answer(line + "\n", tr("the check"), out, err);
+  // Warnings do not make a pack unsound: they follow the summary, on the error output.
+  if (!check.warnings.empty()) std::fputs(in_locale_encoding(check.warnings).c_str(), err);
+  return status;
 }
 
 int list_installed_phrases(Codeset codeset, std::FILE* out, std::FILE* err) {

@@ -52,7 +52,8 @@ std::string skit_for_minutes(std::string_view skit, int minutes) {
   std::string told(skit);
   if (minutes == 15) return told;
   std::string digits;
-  for (const char d : std::to_string(minutes)) digits += byte_mid("０１２３４５６７８９"_sj, 2 * (d - '0') + 1, 2);
+  for (const char d : std::to_string(minutes))
+    digits += byte_mid("０１２３４５６７８９"_sj, 2 * (d - '0') + 1, 2);
   replace_characters(told, "１５分"_sj, digits + std::string("分"_sj));
   replace_characters(told, "１５時間"_sj, digits + std::string("時間"_sj));
   return told;

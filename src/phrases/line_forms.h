@@ -31,12 +31,12 @@ struct LineForm {
   // Who never says it, though the speaker is anyone: the participants with
   // a line of their own there (crowd/arrivals.cpp, flow/ceremonies.cpp).
   std::array<int, 5> never{};
-  int quoted = 0;  // the participant whose line the item is dressed as, "(1," + handle + ")"
+  int quoted = 0;            // the participant whose line the item is dressed as, "(1," + handle + ")"
   std::string_view after{};  // joined after the item
   int addressee = nobody;
-  int first_item = 1;    // the items drawn for it, 1-based
-  int last_item = 0;     // 0: to the end of the list
-  int record_item = 0;   // of records of several items, only this one (1-based); 0: every one
+  int first_item = 1;   // the items drawn for it, 1-based
+  int last_item = 0;    // 0: to the end of the list
+  int record_item = 0;  // of records of several items, only this one (1-based); 0: every one
 };
 
 // The body of the line: the item as `form` joins it, with `addressee`'s
@@ -70,11 +70,16 @@ inline constexpr LineForm skit_twist{
 inline constexpr LineForm retort{
     .list = "retort_line", .never = {skit_teller, moderator}, .after = "＞"_sj, .addressee = skit_teller};
 // An arrival draws items 1 to 5 only; the host never arrives.
-inline constexpr LineForm greeting{
-    .list = "greetings", .never = {host, goblin, impostor, song_lover}, .after = "＞ＡＬＬ"_sj, .last_item = 5};
-inline constexpr LineForm song_pick{.list = "song_picks", .speaker = song_lover, .after = "でもどうぞ＞ＡＬＬ"_sj};
-inline constexpr LineForm staff_hello{.list = "staff_names", .speaker = the_item, .after = "こんばんは＞ＡＬＬ"_sj};
-inline constexpr LineForm farewell{.list = "farewells", .never = {host, poet, script_user, goblin, song_lover}};
+inline constexpr LineForm greeting{.list = "greetings",
+                                   .never = {host, goblin, impostor, song_lover},
+                                   .after = "＞ＡＬＬ"_sj,
+                                   .last_item = 5};
+inline constexpr LineForm song_pick{
+    .list = "song_picks", .speaker = song_lover, .after = "でもどうぞ＞ＡＬＬ"_sj};
+inline constexpr LineForm staff_hello{
+    .list = "staff_names", .speaker = the_item, .after = "こんばんは＞ＡＬＬ"_sj};
+inline constexpr LineForm farewell{.list = "farewells",
+                                   .never = {host, poet, script_user, goblin, song_lover}};
 inline constexpr LineForm gadget_warning{
     .list = "gadget_names", .speaker = song_lover, .after = "にきをつけてね(ｫｨｫｨ)＞ＡＬＬ"_sj};
 inline constexpr LineForm foreign_banner{.list = "other_rt_banners", .speaker = banner_poster};
@@ -84,11 +89,10 @@ inline constexpr LineForm after_show_gadget{
     .list = "gadget_names", .speaker = song_lover, .after = "にきをつけてね～＞ＡＬＬ"_sj};
 
 // Every form a phrase item is said in.
-inline constexpr LineForm every_form[] = {question,   reply,          shout,          murmur,       grumble,
-                                          risque_line, penalty_call,  banner_card,    skit_setup,   skit_twist,
-                                          retort,     greeting,       song_pick,      staff_hello,  farewell,
-                                          gadget_warning, foreign_banner, closing_shout, after_show,
-                                          after_show_gadget};
+inline constexpr LineForm every_form[] = {
+    question,    reply,          shout,          murmur,        grumble,    risque_line,      penalty_call,
+    banner_card, skit_setup,     skit_twist,     retort,        greeting,   song_pick,        staff_hello,
+    farewell,    gadget_warning, foreign_banner, closing_shout, after_show, after_show_gadget};
 }  // namespace forms
 
 // The host's banners: the forum's name, the word, the date and the time.

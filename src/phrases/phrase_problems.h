@@ -35,5 +35,7 @@ std::string problem_describe(std::string_view file, const PhraseProblem& problem
 // The messages of at most `problems_shown` problems and a line counting the
 // rest, each line ended.
 std::string problems_report(std::string_view file, const PhraseProblems& problems);
+// The same for warnings, all that are kept.
+std::string warnings_report(std::string_view file, const PhraseProblems& warnings);
 
 }  // namespace rtconf

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     const rtconf::RoomChoices room{chosen, options.speed};
     return rtconf::join_room(rtconf::JoinRequest{
         *options.room, rtconf::TerminalSettings{options.speed, options.quiet, -1, codeset_name, ""},
-        [&room](int listen_fd) { return rtconf::run_room(listen_fd, room); }});
+        [&room](int listen_fd, rtconf::RoomLog&) { return rtconf::run_room(listen_fd, room); }});
   }
   // Every refusal comes before a new log file is made.
   const std::string pack_path =

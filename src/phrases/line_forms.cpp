@@ -40,11 +40,13 @@ std::string line_body(const LineForm& form, std::string_view item, std::string_v
 }
 
 std::string banner_body(std::string_view forum, std::string_view word, std::string_view stamp) {
-  std::string body("－－－－ "_sj);
+  constexpr std::string_view dashes = "－－－－"_sj;
+  std::string body(dashes);
+  body += ' ';
   body += forum;
   body += word;
   body += stamp;
-  body += "－－－－"_sj;
+  body += dashes;
   return body;
 }
 

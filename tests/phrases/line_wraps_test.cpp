@@ -13,6 +13,9 @@
 namespace rtconf {
 namespace {
 
+// Clang 14 takes a "…"_sj literal only through an expression.
+std::string sj(std::string_view s) { return std::string(s); }
+
 struct BreakCase {
   std::string name;
   std::string before, after;  // the break falls between them
@@ -22,31 +25,25 @@ struct BreakCase {
 // Each line is broken between `before` and `after`; no handle in it.
 TEST(BreakFault, KnowsWhereAReaderStumbles) {
   const BreakCase cases[] = {
-      {"two kana of a word", std::string("まぶされた"_sj), std::string("い"_sj), WrapFault::inside_word},
-      {"kanji and its kana", std::string("見"_sj), std::string("なおす"_sj), WrapFault::inside_word},
-      {"after a comma", std::string("夜道で、"_sj), std::string("二人"_sj), WrapFault::none},
-      {"a comma starting the row", std::string("夜道で"_sj), std::string("、二人"_sj),
-       WrapFault::inside_word},
-      {"a bang starting the row", std::string("ばんざい"_sj), std::string("！！"_sj), WrapFault::inside_word},
-      {"an opening bracket ending it", std::string("小夜子「"_sj), std::string("はい"_sj),
-       WrapFault::inside_word},
-      {"before a bracket", std::string("小夜子"_sj), std::string("「はい」"_sj), WrapFault::none},
-      {"after a closing bracket", std::string("「はい」"_sj), std::string("トメ"_sj), WrapFault::none},
-      {"at a blank", std::string("ぜったい！ "_sj), std::string("約束"_sj), WrapFault::none},
-      {"a sound drawn out", std::string("だーーー"_sj), std::string("ーい"_sj), WrapFault::none},
-      {"a long mark twice is no drawn-out sound", std::string("だー"_sj), std::string("ーい"_sj),
-       WrapFault::inside_word},
-      {"a half-width letter and its sound mark", std::string("ﾋ"_sj), std::string("ﾞﾃﾞｵ"_sj),
-       WrapFault::inside_word},
-      {"full-width letters", std::string("ＲＴ"_sj), std::string("ＳＴ"_sj), WrapFault::inside_word},
-      {"inside a face", std::string("ね(^"_sj), std::string("^)"_sj), WrapFault::inside_emoticon},
-      {"inside an open face", std::string("かも(^"_sj), std::string("^;＞"_sj), WrapFault::inside_emoticon},
-      {"before the arm of a face", std::string("ではでは(^^)"_sj), std::string("/~~"_sj),
-       WrapFault::inside_emoticon},
-      {"inside m(_ _)m", std::string("m(_"_sj), std::string(" _)m"_sj), WrapFault::inside_emoticon},
-      {"between two faces", std::string("(-_-;)"_sj), std::string("(^^;"_sj), WrapFault::none},
-      {"a word in parentheses is no face", std::string("(拍"_sj), std::string("手)"_sj),
-       WrapFault::inside_word},
+      {"two kana of a word", sj("まぶされた"_sj), sj("い"_sj), WrapFault::inside_word},
+      {"kanji and its kana", sj("見"_sj), sj("なおす"_sj), WrapFault::inside_word},
+      {"after a comma", sj("夜道で、"_sj), sj("二人"_sj), WrapFault::none},
+      {"a comma starting the row", sj("夜道で"_sj), sj("、二人"_sj), WrapFault::inside_word},
+      {"a bang starting the row", sj("ばんざい"_sj), sj("！！"_sj), WrapFault::inside_word},
+      {"an opening bracket ending it", sj("小夜子「"_sj), sj("はい"_sj), WrapFault::inside_word},
+      {"before a bracket", sj("小夜子"_sj), sj("「はい」"_sj), WrapFault::none},
+      {"after a closing bracket", sj("「はい」"_sj), sj("トメ"_sj), WrapFault::none},
+      {"at a blank", sj("ぜったい！ "_sj), sj("約束"_sj), WrapFault::none},
+      {"a sound drawn out", sj("だーーー"_sj), sj("ーい"_sj), WrapFault::none},
+      {"a long mark twice is no drawn-out sound", sj("だー"_sj), sj("ーい"_sj), WrapFault::inside_word},
+      {"a half-width letter and its sound mark", sj("ﾋ"_sj), sj("ﾞﾃﾞｵ"_sj), WrapFault::inside_word},
+      {"full-width letters", sj("ＲＴ"_sj), sj("ＳＴ"_sj), WrapFault::inside_word},
+      {"inside a face", sj("ね(^"_sj), sj("^)"_sj), WrapFault::inside_emoticon},
+      {"inside an open face", sj("かも(^"_sj), sj("^;＞"_sj), WrapFault::inside_emoticon},
+      {"before the arm of a face", sj("ではでは(^^)"_sj), sj("/~~"_sj), WrapFault::inside_emoticon},
+      {"inside m(_ _)m", sj("m(_"_sj), sj(" _)m"_sj), WrapFault::inside_emoticon},
+      {"between two faces", sj("(-_-;)"_sj), sj("(^^;"_sj), WrapFault::none},
+      {"a word in parentheses is no face", sj("(拍"_sj), sj("手)"_sj), WrapFault::inside_word},
   };
   for (const BreakCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,11 +52,10 @@ TEST(BreakFault, KnowsWhereAReaderStumbles) {
 }
 
 TEST(BreakFault, AHandleIsNeverSplit) {
-  const std::string line = std::string("そうだよね？＞おかき,せんべい"_sj);
-  const std::size_t handle = std::string("そうだよね？＞"_sj).size();
+  const std::string line = sj("そうだよね？＞おかき,せんべい"_sj);
+  const std::size_t handle = sj("そうだよね？＞"_sj).size();
   const std::vector<ByteSpan> handles{{handle, line.size()}};
-  EXPECT_EQ(break_fault(line, handle + std::string("おかき,せん"_sj).size(), handles),
-            WrapFault::inside_handle);
+  EXPECT_EQ(break_fault(line, handle + sj("おかき,せん"_sj).size(), handles), WrapFault::inside_handle);
   // Not even from its ＞.
   EXPECT_EQ(break_fault(line, handle, handles), WrapFault::inside_word);
 }

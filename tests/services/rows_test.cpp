@@ -13,7 +13,8 @@ namespace rtconf {
 namespace {
 
 std::string ascii(int n) { return std::string(static_cast<std::size_t>(n), 'a'); }
-const std::string kanji = std::string("会"_sj);
+constexpr std::string_view kanji_sj = "会"_sj;
+const std::string kanji(kanji_sj);
 
 struct RowsCase {
   std::string name;

@@ -120,6 +120,7 @@ void entered(Room& room, Seat& seat, RoomTime now) {
 
 void take_key(Room& room, Seat& seat, Key key, RoomTime now) {
   if (seat.stage == SeatStage::broken) {
+    console_end_break(seat.console);
     let_seat_go(seat, RoomEnd::break_key);
     return;
   }

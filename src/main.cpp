@@ -62,9 +62,13 @@ int main(int argc, char** argv) {
   rtconf::RequestedLog log;
   if (!rtconf::open_requested_log(options, pack_path, log, stderr)) return 2;
   if (!rtconf::terminal_usable(codeset_name)) return 1;
-  if (!rtconf::create_requested_log(options, log, stderr)) return 2;
+  rtconf::TerminalSettings settings{options.speed, options.quiet, log.fd, codeset_name,
+                                    "rtconf " + rtconf::replay_options(options, seed)};
+  if (log.create)
+    settings.make_log = [&options](std::string& error) {
+      return rtconf::create_requested_log(options, error);
+    };
   return rtconf::run_terminal_session(
       [&chosen](rtconf::Platform& platform) { return rtconf::run_conference_on(platform, chosen); },
-      rtconf::TerminalSettings{options.speed, options.quiet, log.fd, codeset_name,
-                               "rtconf " + rtconf::replay_options(options, seed)});
+      settings);
 }

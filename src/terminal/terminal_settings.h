@@ -4,6 +4,7 @@
 // locale's codeset the program was started in.
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace rtconf {
@@ -22,6 +23,11 @@ struct TerminalSettings {
   // pace of a typist; a live room's bells come at the pace of its packets,
   // which a room that floods makes as fast as the socket goes.
   std::chrono::milliseconds bell_spacing{0};
+  // Makes the log file that does not exist yet, once the terminal has taken
+  // the program's modes, so that a program that cannot run leaves no new
+  // file behind: its descriptor (for log_fd), or -1 with the reason, and the
+  // run then ends with status 2. Empty when there is nothing to make.
+  std::function<int(std::string& error)> make_log{};
 };
 
 }  // namespace rtconf

@@ -21,7 +21,16 @@ struct Options {
   std::optional<std::string> room;          // the live room to join: a name, or a socket path with '/'
 };
 
-enum class CommandAction { run, help, version, usage_error, print_phrases, list_phrases, check_phrases };
+enum class CommandAction {
+  run,
+  help,
+  version,
+  usage_error,
+  print_phrases,
+  list_phrases,
+  check_phrases,
+  list_rooms
+};
 
 struct ParsedCommandLine {
   CommandAction action = CommandAction::run;

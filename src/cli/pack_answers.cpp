@@ -48,7 +48,7 @@ int print_phrases(const std::optional<std::string>& name_or_path, std::FILE* out
 
 int check_phrases(std::string_view name_or_path, Codeset codeset, std::FILE* out, std::FILE* err) {
   PackCheck check;
-  if (!phrase_pack_check(name_or_path, installed_pack_dirs(), check)) {
+  if (!phrase_pack_check(name_or_path, installed_pack_dirs(), check, true)) {
     say_pack_faults(check.report, err);
     return 2;
   }
@@ -63,7 +63,10 @@ int check_phrases(std::string_view name_or_path, Codeset codeset, std::FILE* out
                 in_locale_encoding(how).c_str(), check.records,
                 for_terminal(check.title, "CP932", codeset, "?").c_str(),
                 for_terminal(check.forum, "CP932", codeset, "?").c_str());
-  return write_answer(line + "\n", tr("the check"), out, err);
+  const int status = write_answer(line + "\n", tr("the check"), out, err);
+  // Warnings do not make a pack unsound: they follow the summary, on the error output.
+  if (!check.warnings.empty()) std::fputs(in_locale_encoding(check.warnings).c_str(), err);
+  return status;
 }
 
 int list_installed_phrases(Codeset codeset, std::FILE* out, std::FILE* err) {

@@ -195,13 +195,14 @@ bool phrase_pack_file(std::string_view name_or_path, std::span<const std::string
   return read_pack_at(pack_path_for(name_or_path, dirs), name_or_path, text, report);
 }
 
-bool phrase_pack_check(std::string_view name_or_path, std::span<const std::string> dirs, PackCheck& check) {
+bool phrase_pack_check(std::string_view name_or_path, std::span<const std::string> dirs, PackCheck& check,
+                       bool lay_out_lines) {
   check.path = pack_path_for(name_or_path, dirs);
   std::string raw;
   if (!read_pack_at(check.path, name_or_path, raw, check.report)) return false;
   PackText text = pack_text_as_utf8(raw);
   check.read_as_cp932 = text.read_as == PackEncoding::cp932;
-  PhraseCompilation compiled = compile_phrase_source(text.utf8);
+  PhraseCompilation compiled = compile_phrase_source(text.utf8, lay_out_lines);
   const bool foreign = text.read_as == PackEncoding::other;
   if (foreign || text.read_as == PackEncoding::broken_utf8)
     check.report = not_utf8_advice(raw, check.path) + "\n";
@@ -211,6 +212,7 @@ bool phrase_pack_check(std::string_view name_or_path, std::span<const std::strin
     check.report += problems_report(check.path, compiled.problems, foreign ? 1 : problems_shown);
     return false;
   }
+  if (compiled.warnings.total > 0) check.warnings = warnings_report(check.path, compiled.warnings);
   check.store = std::move(compiled.store);
   check.title = std::move(compiled.title);
   check.forum = std::move(compiled.forum);

@@ -36,5 +36,7 @@ std::string problem_describe(std::string_view file, const PhraseProblem& problem
 // each line ended.
 std::string problems_report(std::string_view file, const PhraseProblems& problems,
                             std::size_t shown = problems_shown);
+// The same for warnings, all that are kept.
+std::string warnings_report(std::string_view file, const PhraseProblems& warnings);
 
 }  // namespace rtconf

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -474,6 +475,37 @@ TEST(CommandLine, CheckPhrasesSumsUpASoundPackOrListsTheFaults) {
   const Answer broken = run_rtconf("--check-phrases '" + own.dir + "/none.txt'", env);
   EXPECT_EQ(broken.status, 2);
   EXPECT_NE(broken.err.find("no such phrase pack"), std::string::npos) << broken.err;
+}
+
+// A line that would break badly on the screen is a warning: the pack is
+// still sound, the summary still on standard output and the status 0, and
+// the warning, in the locale's language, on the error output.
+TEST(CommandLine, CheckPhrasesWarnsOfABadBreakWithoutFailing) {
+  const OwnPacks own;
+  std::string pack = slurp(RTCONF_SOURCE_DIR "/data/phrases.txt");
+  // 72 columns of grumble: a four-column handle fills the row with it.
+  const std::size_t start = pack.find("\n13414 ") + 1;
+  pack.replace(start, pack.find('\n', start) - start,
+               "13414 あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもや");
+  own.add("wraps.txt", pack);
+  const Answer english =
+      run_rtconf("--check-phrases wraps", "LC_ALL=C.UTF-8 XDG_DATA_HOME='" + own.data_home + "'");
+  EXPECT_EQ(english.status, 0) << english.err;
+  EXPECT_NE(english.out.find(": a sound phrase pack (UTF-8)"), std::string::npos) << english.out;
+  EXPECT_NE(english.err.find(
+                "wraps.txt:" +
+                std::to_string(
+                    1 + std::count(pack.begin(), pack.begin() + static_cast<std::ptrdiff_t>(start), '\n')) +
+                ": grumbles, record 13414: warning: item 1 ends in the 80th column when "),
+            std::string::npos)
+      << english.err;
+  const Answer japanese =
+      run_rtconf("--check-phrases wraps", "LC_ALL=ja_JP.UTF-8 XDG_DATA_HOME='" + own.data_home + "'");
+  if (japanese.err.find("警告") == std::string::npos && japanese.err.find("warning") != std::string::npos)
+    GTEST_SKIP() << "no ja_JP.UTF-8 locale";
+  EXPECT_EQ(japanese.status, 0);
+  EXPECT_NE(japanese.err.find("grumbles、レコード 13414: 警告: 項目 1 は、"), std::string::npos)
+      << japanese.err;
 }
 
 }  // namespace

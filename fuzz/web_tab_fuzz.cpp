@@ -2,10 +2,11 @@
 // A browser tab's traffic both ways, in any order: the input is cut into
 // messages, each a kind byte (odd: a packet from the room, even: a message
 // from the page), a two-byte length and its bytes. Whatever comes, the
-// bytes for the page's terminal are only text, the bell, CR, LF and the
-// CSI sequences the renderer writes: nothing either side sent reaches the
-// page as a control sequence of its own. Keys for the room are whole
-// Shift-JIS characters or single bytes.
+// bytes for the page's terminal are only text, the bell, BS (back over a
+// wide character drawn narrow), CR, LF and the CSI sequences the renderer
+// writes: nothing either side sent reaches the page as a control sequence
+// of its own. Keys for the room are whole Shift-JIS characters or single
+// bytes.
 
 #include <chrono>
 #include <cstddef>
@@ -36,7 +37,7 @@ void check_page_bytes(std::string_view out) {
       ++i;
       continue;
     }
-    if (c == '\a' || c == '\r' || c == '\n') {
+    if (c == '\a' || c == '\b' || c == '\r' || c == '\n') {
       ++i;
       continue;
     }

@@ -2,6 +2,7 @@
 // rtconf: a staged real-time chat conference in a terminal of 80 x 24 or more.
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "cli/replay.h"
 #include "encoding/codeset.h"
 #include "flow/run_conference.h"
+#include "hosting/room_log.h"
 #include "member/join_room.h"
 #include "messages/catalogue.h"
 #include "phrases/pack_files.h"
@@ -45,7 +47,13 @@ int main(int argc, char** argv) {
     const rtconf::RoomChoices room{chosen, options.speed};
     return rtconf::join_room(rtconf::JoinRequest{
         *options.room, rtconf::TerminalSettings{options.speed, options.quiet, -1, codeset_name, ""},
-        [&room](int listen_fd, rtconf::RoomLog&) { return rtconf::run_room(listen_fd, room); }});
+        [&room](int listen_fd, rtconf::RoomLog& log) {
+          rtconf::RoomWorld world;
+          world.log = [&log](std::string_view line) {
+            rtconf::room_log_write(log, line, std::time(nullptr));
+          };
+          return rtconf::run_room(listen_fd, room, world);
+        }});
   }
   // Every refusal comes before a new log file is made.
   const std::string pack_path =

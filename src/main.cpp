@@ -11,6 +11,7 @@
 #include "cli/options.h"
 #include "cli/pack_answers.h"
 #include "cli/replay.h"
+#include "cli/web_place.h"
 #include "encoding/codeset.h"
 #include "flow/run_conference.h"
 #include "hosting/room_log.h"
@@ -19,6 +20,7 @@
 #include "phrases/pack_files.h"
 #include "room/run_room.h"
 #include "terminal/run_terminal_session.h"
+#include "web/web_door.h"
 
 int main(int argc, char** argv) {
   rtconf::messages_set_up(rtconf::catalogue_dirs());
@@ -45,15 +47,18 @@ int main(int argc, char** argv) {
   // the pack is known to be sound; a member who joins plays the room's.
   if (options.room) {
     const rtconf::RoomChoices room{chosen, options.speed};
+    const rtconf::RoomProcess start_room = [&room](int listen_fd, rtconf::RoomLog& log) {
+      rtconf::RoomWorld world;
+      world.log = [&log](std::string_view line) { rtconf::room_log_write(log, line, std::time(nullptr)); };
+      return rtconf::run_room(listen_fd, room, world);
+    };
+    // The web door is one more kind of member: each browser in it is one.
+    if (options.web)
+      return rtconf::run_web_door(rtconf::WebDoorRequest{
+          *options.room, options.web->address, options.web->port, rtconf::web_page_dirs(), start_room});
     return rtconf::join_room(rtconf::JoinRequest{
         *options.room, rtconf::TerminalSettings{options.speed, options.quiet, -1, codeset_name, ""},
-        [&room](int listen_fd, rtconf::RoomLog& log) {
-          rtconf::RoomWorld world;
-          world.log = [&log](std::string_view line) {
-            rtconf::room_log_write(log, line, std::time(nullptr));
-          };
-          return rtconf::run_room(listen_fd, room, world);
-        }});
+        start_room});
   }
   // Every refusal comes before a new log file is made.
   const std::string pack_path =

@@ -525,5 +525,20 @@ TEST_F(RoomE2e, ABurstRingsOnceAndTheBreakKeepsItsNotice) {
   EXPECT_TRUE(std::find(rows.begin(), rows.end(), std::string(break_prompt)) != rows.end()) << dump(rows);
 }
 
+// A room stopped by its owner says so on every member's terminal, and
+// the members end with a status of their own for it.
+TEST_F(RoomE2e, ARoomStoppedWithSigtermEndsEveryMemberWithStatus3) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  const int room = room_pid();
+  ASSERT_GT(room, 0) << "no room process found";
+  kill(room, SIGTERM);
+  for (TmuxSession* pane : everyone()) {
+    ASSERT_TRUE(pane->wait_for_exit(quick_bound));
+    EXPECT_EQ(pane->exit_status(), 3);
+    EXPECT_TRUE(pane->wait_for_text("rtconf: the room was stopped before the conference ended", quick_bound));
+    EXPECT_EQ(pane->stty_after(), pane->stty_before());
+  }
+}
+
 }  // namespace
 }  // namespace rtconf::e2e

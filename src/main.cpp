@@ -11,7 +11,7 @@
 #include "cli/pack_answers.h"
 #include "cli/replay.h"
 #include "encoding/codeset.h"
-#include "flow/run_conference.h"
+#include "flow/player_alone.h"
 #include "member/join_room.h"
 #include "messages/catalogue.h"
 #include "phrases/pack_files.h"
@@ -39,14 +39,6 @@ int main(int argc, char** argv) {
     if (!rtconf::load_requested_phrases(*options.phrases, pack_store, stderr)) return 2;
     chosen.phrase_store = pack_store;
   }
-  // A live room: the one who starts it chooses its conference, here, once
-  // the pack is known to be sound; a member who joins plays the room's.
-  if (options.room) {
-    const rtconf::RoomChoices room{chosen, options.speed};
-    return rtconf::join_room(rtconf::JoinRequest{
-        *options.room, rtconf::TerminalSettings{options.speed, options.quiet, -1, codeset_name, ""},
-        [&room](int listen_fd) { return rtconf::run_room(listen_fd, room); }});
-  }
   // Every refusal comes before a new log file is made.
   const std::string pack_path =
       options.phrases ? rtconf::phrase_pack_path(*options.phrases, rtconf::installed_pack_dirs()) : "";
@@ -54,6 +46,15 @@ int main(int argc, char** argv) {
   if (!rtconf::open_requested_log(options, pack_path, log, stderr)) return 2;
   if (!rtconf::terminal_usable(codeset_name)) return 1;
   if (!rtconf::create_requested_log(options, log, stderr)) return 2;
+  // A live room: the one who starts it chooses its conference, here, once
+  // the pack is known to be sound; a member who joins plays the room's. A
+  // member's log holds the transcript as their own screen shows it.
+  if (options.room) {
+    const rtconf::RoomChoices room{chosen, options.speed};
+    return rtconf::join_room(rtconf::JoinRequest{
+        *options.room, rtconf::TerminalSettings{options.speed, options.quiet, log.fd, codeset_name, ""},
+        [&room](int listen_fd) { return rtconf::run_room(listen_fd, room); }});
+  }
   return rtconf::run_terminal_session(
       [&chosen](rtconf::Platform& platform) { return rtconf::run_conference_on(platform, chosen); },
       rtconf::TerminalSettings{options.speed, options.quiet, log.fd, codeset_name,

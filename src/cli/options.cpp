@@ -221,9 +221,6 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
   if (optind < argc)
     p.fail(formatted(tr("unexpected argument %s (rtconf takes options only)"),
                      shown_argument(argv[optind]).c_str()));
-  // A room keeps no log of its conference yet.
-  if (p.result.options.room && p.result.options.log_path)
-    p.fail(tr("options '--log' and '--room' cannot be used together"));
   if (p.winner) {
     p.result.action = *p.winner;
   } else if (!p.first_error.empty()) {

@@ -110,8 +110,6 @@ TEST(Options, EveryMistakeIsAUsageErrorNamingIt) {
       {{"--log="}, "option '--log' needs a file name"},
       {{"--room="}, "option '--room' needs the name of a room or the path of its socket"},
       {{"--room"}, "option '--room' needs a value"},
-      {{"--room", "x", "-l", "x.log"}, "options '--log' and '--room' cannot be used together"},
-      {{"--log=x.log", "--room=x"}, "options '--log' and '--room' cannot be used together"},
       {{"--room", "x", "-m", "0", "-l", "x.log"}, "invalid minutes '0' (a whole number from 1 to 60)"},
       {{"-l"}, "option '-l' needs a value"},
       {{"--minutes"}, "option '--minutes' needs a value"},

@@ -137,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Updates, ScreenUpdateRoundTrip, ::testing::ValuesIn(rou
 TEST(ScreenUpdate, ATypedCharacterIsFifteenBytes) {
   Console room;
   draw_input_frame(room);
+  room.damage.reset();  // the frame went in an earlier packet
   console_locate(room, input_row, 1);
   console_put_char(room, "a");
   // type, flags, scrolls, cursor 23,2, rules below rows 22 and 23, then row 23 columns 1..1: 'a'.

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     const rtconf::RoomChoices room{chosen, options.speed};
     return rtconf::join_room(rtconf::JoinRequest{
         *options.room, rtconf::TerminalSettings{options.speed, options.quiet, log.fd, codeset_name, ""},
-        [&room](int listen_fd) { return rtconf::run_room(listen_fd, room); }});
+        [&room](int listen_fd, rtconf::RoomLog&) { return rtconf::run_room(listen_fd, room); }});
   }
   return rtconf::run_terminal_session(
       [&chosen](rtconf::Platform& platform) { return rtconf::run_conference_on(platform, chosen); },

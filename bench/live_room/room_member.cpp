@@ -11,8 +11,8 @@
 #include <optional>
 #include <variant>
 
+#include "hosting/room_socket.h"
 #include "wire/room_protocol.h"
-#include "wire/room_socket.h"
 
 namespace rtconf::bench {
 

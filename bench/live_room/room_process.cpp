@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "wire/room_socket.h"
+#include "hosting/room_socket.h"
 
 extern char** environ;
 

@@ -24,12 +24,12 @@ enum class SpeakerStage {
 constexpr int first_member_job = 50;
 
 struct Speaker {
-  int job = first_member_job;  // given when they come into the channel
-  Text handle;                 // set at sign-on, changed by /HA
-  Text input_line;             // the line of the current input cycle
-  bool centre_echo = true;     // /EC: echo each typed line before acting on it
-  Console screen;              // their screen
-  Transcript place;            // the printer's place on it
+  int job = first_member_job;    // given when they come into the channel
+  Text handle;                   // set at sign-on, changed by /HA
+  Text input_line;               // the line of the current input cycle
+  bool centre_echo = true;       // /EC: echo each typed line before acting on it
+  Console screen;                // their screen
+  Transcript place;              // the printer's place on it
   PrintSink* answers = nullptr;  // where what is for them alone is printed
 
   SpeakerStage stage = SpeakerStage::handle;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "crowd/chatter.h"
 
+#include <algorithm>
+
 #include "conference/posting.h"
 #include "encoding/sjis_literal.h"
 
@@ -82,8 +84,10 @@ void clock_and_countdown(Conference& c) {
   const auto minutes = static_cast<float>(whole_part(elapsed / 60));
   c.remaining_minutes = c.chosen.minutes - minutes;
   if (c.remaining_minutes < c.announce_below) {
-    participant_says(c, host,
-                     Text("あと "_sj) + number_to_text(c.remaining_minutes) + Text(" 分だよ＞おおる"_sj));
+    // A line typed after time is up finds the minutes below zero; the host
+    // counts down to zero, never past it.
+    const float shown = std::max(c.remaining_minutes, 0.0f);
+    participant_says(c, host, Text("あと "_sj) + number_to_text(shown) + Text(" 分だよ＞おおる"_sj));
     c.announce_below = c.remaining_minutes - 1;
   }
 }

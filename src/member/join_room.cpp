@@ -5,10 +5,11 @@
 
 #include <string>
 
+#include "hosting/room_place.h"
+#include "hosting/room_socket.h"
+#include "hosting/room_start.h"
 #include "messages/catalogue.h"
 #include "terminal/run_terminal_session.h"
-#include "wire/room_place.h"
-#include "wire/room_socket.h"
 
 namespace rtconf {
 

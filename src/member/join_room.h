@@ -4,9 +4,9 @@
 // keys, signals, Ctrl+Z, resizes) and the room renders the member's screen,
 // which comes back as updates and is drawn here.
 
-#include <functional>
 #include <string>
 
+#include "hosting/room_start.h"
 #include "screen/platform.h"
 #include "terminal/terminal_settings.h"
 
@@ -17,7 +17,7 @@ struct JoinRequest {
   TerminalSettings settings;  // as for a conference of one
   // Runs a room on a listening socket and returns its exit status; called
   // in the room's own process when nobody has started the room yet.
-  std::function<int(int listen_fd)> start_room;
+  RoomProcess start_room;
 };
 
 // Joins the room (starting it first when nobody has) and runs this terminal

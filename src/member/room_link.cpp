@@ -36,6 +36,8 @@ namespace {
       leave(tr("the room let you go: your terminal took nothing for too long"));
     case RoomEnd::full:
       leave(tr("the room is full"));
+    case RoomEnd::stopped:
+      leave(tr("the room was stopped before the conference ended"));
   }
   unreadable_packet();
 }

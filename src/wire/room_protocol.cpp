@@ -44,7 +44,7 @@ constexpr std::size_t span_header_size = 3;
 constexpr std::size_t cell_size = 3;
 constexpr std::uint8_t cleared_flag = 0x01;
 constexpr int max_scrolls = scroll_bottom;  // more move nothing the spans do not repaint
-constexpr std::uint8_t last_end_reason = static_cast<std::uint8_t>(RoomEnd::full);
+constexpr std::uint8_t last_end_reason = static_cast<std::uint8_t>(RoomEnd::stopped);
 constexpr Cell blank_cell{};
 constexpr Cell unshowable_cell{'?', 0, CellKind::single};
 

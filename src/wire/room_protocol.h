@@ -66,6 +66,7 @@ enum class RoomEnd : std::uint8_t {
   version = 2,    // the member speaks another protocol version
   dropped = 3,    // the member's screen took nothing for too long
   full = 4,       // the room has as many members as it takes
+  stopped = 5,    // the room's process was told to stop (a signal), before the conference ended
 };
 std::string encode_room_end(RoomEnd why);
 

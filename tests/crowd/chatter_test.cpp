@@ -264,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Countdown,
                                            ClockCase{0, 720, 4, 3, "あと  3 分だよ＞おおる"_sj, 2},
                                            ClockCase{86100, 540, 6, 1, "あと  1 分だよ＞おおる"_sj, 0},
                                            ClockCase{0, 900, 0, 0, {}, 0},
-                                           ClockCase{0, 1200, 0, -5, "あと -5 分だよ＞おおる"_sj, -6}),
+                                           ClockCase{0, 900, 1, 0, "あと  0 分だよ＞おおる"_sj, -1},
+                                           ClockCase{0, 1200, 0, -5, "あと  0 分だよ＞おおる"_sj, -6}),
                          [](const ::testing::TestParamInfo<ClockCase>& info) {
                            const ClockCase& k = info.param;
                            return "At" + std::to_string(k.now_seconds) + "sFrom" +

@@ -143,7 +143,7 @@ class RoomE2e : public E2eTest {
   ::testing::AssertionResult sign_three_on(bool job_control = false) {
     for (std::size_t i = 0; i < handles.size(); ++i) {
       Launch launch;
-      launch.setup = "export XDG_RUNTIME_DIR='" + runtime_dir_ + "'";
+      launch.setup = "export XDG_RUNTIME_DIR='" + runtime_dir_ + "' XDG_STATE_HOME='" + runtime_dir_ + "'";
       launch.arguments = i == 0 ? " --speed 16 --room room" : " --room room";
       launch.job_control = job_control && i == 1;
       members_.push_back(std::make_unique<TmuxSession>(launch));

@@ -23,7 +23,7 @@ namespace {
 
 // A room in small: it greets its first member with one line of screen and
 // lets it go at once.
-int greeting_room(int listen_fd) {
+int greeting_room(int listen_fd, RoomLog&) {
   pollfd pfd{listen_fd, POLLIN, 0};
   if (poll(&pfd, 1, 10'000) != 1) return 3;
   const int member = accept(listen_fd, nullptr, nullptr);
@@ -47,6 +47,7 @@ TEST(JoinRoom, ARoomNobodyStartedIsStartedJoinedAndShown) {
   testing::Pty pty = testing::pty_open();
   testing::Child child = testing::child_start(pty, testing::Seat::session_leader, [&] {
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("XDG_STATE_HOME", runtime.c_str(), 1);
     return join_room(JoinRequest{"evening", {}, greeting_room});
   });
   std::string shown;
@@ -55,7 +56,8 @@ TEST(JoinRoom, ARoomNobodyStartedIsStartedJoinedAndShown) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << testing::child_errors(child);
   testing::pty_close(pty);
   // The room may still be on its way out: its files go if they are there.
-  for (const char* left : {"/rtconf/evening", "/rtconf/evening.lock"}) unlink((runtime + left).c_str());
+  for (const char* left : {"/rtconf/evening", "/rtconf/evening.lock", "/rtconf/evening.log"})
+    unlink((runtime + left).c_str());
   rmdir((runtime + "/rtconf").c_str());
   rmdir(runtime.c_str());
 }

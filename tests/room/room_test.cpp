@@ -373,6 +373,10 @@ TEST_F(RoomTest, AMemberTooSlowForTheRoomCostsABoundedBacklogAndGetsTheWholeScre
   EXPECT_FALSE(a.end.has_value());
 }
 
+constexpr std::string_view host_goodbye = "またねぇ☆(代表挨拶中です)＞"_sj;
+constexpr std::string_view wrap_up_call = ")みんな、そろそろだよ＞おおる"_sj;
+constexpr std::string_view recall_wish = "、いなくならないかなぁ)"_sj;
+
 // The participant whose line the crowd is typing on the member's screen,
 // from its "(1,handle)" start, or 0.
 int speaker_typed(const Room& room, const Member& m) {
@@ -414,7 +418,7 @@ TEST_F(RoomTest, ARecalledParticipantSaysNothingAfterTheHostSawHimOff) {
   const Conference& c = *room.conference;
   const Text& handle = c.roster.handles[recalled];
   EXPECT_FALSE(is_present(c.roster, recalled));
-  const Text farewell = "(1," + c.roster.handles[host] + Text(")またねぇ☆(代表挨拶中です)＞"_sj) + handle;
+  const Text farewell = "(1," + c.roster.handles[host] + ")" + Text(host_goodbye) + handle;
   const auto seen_off = std::find(b.log.begin(), b.log.end(), farewell);
   ASSERT_NE(seen_off, b.log.end());
   for (auto line = seen_off; line != b.log.end(); ++line)
@@ -436,9 +440,8 @@ TEST_F(RoomTest, BreakInTheMiddleOfAnActClosesAfterIt) {
   const std::string last_of_act = rest.substr(rest.rfind('\n', rest.size() - 2) + 1, std::string::npos);
   type(b, "/BREAK\r");
   run_until_quiet();
-  const auto wrap_up =
-      std::find(b.log.begin(), b.log.end(),
-                "(1," + room.conference->roster.handles[host] + Text(")みんな、そろそろだよ＞おおる"_sj));
+  const auto wrap_up = std::find(b.log.begin(), b.log.end(),
+                                 "(1," + room.conference->roster.handles[host] + Text(wrap_up_call));
   const auto act_end = std::find(b.log.begin(), b.log.end(), last_of_act.substr(0, last_of_act.size() - 1));
   ASSERT_NE(wrap_up, b.log.end());
   ASSERT_NE(act_end, b.log.end());
@@ -474,7 +477,7 @@ TEST_F(RoomTest, TheBreakKeyTakesOneMemberOutAfterAKey) {
   type(b, "x");
   EXPECT_EQ(b.end, RoomEnd::break_key);
   run_until_quiet();
-  EXPECT_TRUE(a.shows(Text("またねぇ☆(代表挨拶中です)＞"_sj) + "bun"));
+  EXPECT_TRUE(a.shows(Text(host_goodbye) + "bun"));
   EXPECT_EQ(room.conference->members.size(), 1u);
 }
 
@@ -519,8 +522,8 @@ TEST_F(RoomTest, ARecallSendsTheParticipantOutForEveryone) {
   type(b, "/RECALL " + std::to_string(present) + "\r");
   run_until_quiet();
   EXPECT_FALSE(is_present(c.roster, present));
-  const Text ask = "(1,bun) (" + c.roster.handles[present] + Text("、いなくならないかなぁ)"_sj);
-  const Text seen_off = Text("またねぇ☆(代表挨拶中です)＞"_sj) + c.roster.handles[present];
+  const Text ask = "(1,bun) (" + c.roster.handles[present] + Text(recall_wish);
+  const Text seen_off = Text(host_goodbye) + c.roster.handles[present];
   for (Member* m : {&a, &b}) {
     const auto asked = std::find(m->log.begin(), m->log.end(), ask);
     ASSERT_NE(asked, m->log.end());

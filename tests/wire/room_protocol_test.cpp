@@ -230,8 +230,8 @@ TEST(MemberMessages, ParseAsEncoded) {
 TEST(RoomMessages, BellAndEveryEndParseAsEncoded) {
   const std::optional<RoomMessage> bell = parse_room_message(encode_bell());
   EXPECT_TRUE(bell && std::holds_alternative<BellMessage>(*bell));
-  for (RoomEnd why :
-       {RoomEnd::normal, RoomEnd::break_key, RoomEnd::version, RoomEnd::dropped, RoomEnd::full}) {
+  for (RoomEnd why : {RoomEnd::normal, RoomEnd::break_key, RoomEnd::version, RoomEnd::dropped, RoomEnd::full,
+                      RoomEnd::stopped}) {
     const std::optional<RoomMessage> end = parse_room_message(encode_room_end(why));
     ASSERT_TRUE(end && std::holds_alternative<RoomEndMessage>(*end));
     EXPECT_EQ(std::get<RoomEndMessage>(*end).why, why);
@@ -316,7 +316,7 @@ const Refused refused[] = {
     {"a right half holding bytes", Reader::room, update({1, 1, 2, 0x8A, 0xBF, 1, 'a', 0, 2})},
     {"a bell with a byte after it", Reader::room, bytes({'B', 0})},
     {"an end without its reason", Reader::room, "E"},
-    {"an unknown end reason", Reader::room, bytes({'E', 5})},
+    {"an unknown end reason", Reader::room, bytes({'E', 6})},
     {"an end with a byte after it", Reader::room, bytes({'E', 0, 0})},
 };
 

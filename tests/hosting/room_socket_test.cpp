@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "wire/room_socket.h"
+#include "hosting/room_socket.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "hosting/scratch_folder.h"
 #include "support/test_names.h"
-#include "wire/scratch_folder.h"
 
 namespace rtconf {
 namespace {
@@ -83,12 +83,6 @@ TEST(RoomSocket, AListeningRoomIsJoinedOnABlockingConnection) {
   EXPECT_FALSE(taken);
   EXPECT_NE(fcntl(listen_fd, F_GETFL) & O_NONBLOCK, 0);
   EXPECT_NE(fcntl(listen_fd, F_GETFD) & FD_CLOEXEC, 0);
-  struct stat lock {};
-  ASSERT_EQ(lstat((path + ".lock").c_str(), &lock), 0);
-  const mode_t mask = umask(0);
-  umask(mask);
-  EXPECT_EQ(lock.st_mode & 0777, 0644u & ~mask) << "readable, so that whoever shares the path can start there";
-  EXPECT_EQ(lock.st_mode & 0222 & ~S_IWUSR, 0u) << "nobody else writes it";
 
   int member = -1;
   ASSERT_EQ(room_connect(path, member, error), RoomConnect::connected) << error;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "wire/socket_address.h"
+#include "hosting/socket_address.h"
 
 #include <sys/socket.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What the room socket tests share: a private folder of their own, the
-// runtime folder variable set for one test and put back after it, and a
-// bounded wait on a descriptor.
+// runtime and state folder variables set for one test and put back after
+// it, and a bounded wait on a descriptor.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -31,30 +31,42 @@ struct ScratchFolder {
   std::string operator/(const std::string& name) const { return path + "/" + name; }
 };
 
-// XDG_RUNTIME_DIR for the length of a test.
-class RuntimeFolderVariable {
+// An environment variable set for the length of a test and put back after
+// it.
+class SavedVariable {
  public:
-  RuntimeFolderVariable() {
+  explicit SavedVariable(const char* name) : name_(name) {
     if (const char* value = std::getenv(name)) saved_ = value;
   }
-  ~RuntimeFolderVariable() {
-    if (saved_) {
-      setenv(name, saved_->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
+  SavedVariable(const SavedVariable&) = delete;
+  SavedVariable& operator=(const SavedVariable&) = delete;
+  ~SavedVariable() { set(saved_); }
   void set(const std::optional<std::string>& value) {
     if (value) {
-      setenv(name, value->c_str(), 1);
+      setenv(name_, value->c_str(), 1);
     } else {
-      unsetenv(name);
+      unsetenv(name_);
     }
   }
 
  private:
-  static constexpr const char* name = "XDG_RUNTIME_DIR";
+  const char* name_;
   std::optional<std::string> saved_;
+};
+
+struct RuntimeFolderVariable : SavedVariable {
+  RuntimeFolderVariable() : SavedVariable("XDG_RUNTIME_DIR") {}
+};
+struct StateFolderVariable : SavedVariable {
+  StateFolderVariable() : SavedVariable("XDG_STATE_HOME") {}
+};
+
+// A scratch folder that is also the state folder, where a started room
+// keeps its log, for the length of a test.
+struct ScratchStateFolder : ScratchFolder {
+  StateFolderVariable variable;
+  ScratchStateFolder() { variable.set(path); }
+  std::string log_of(const std::string& name) const { return path + "/rtconf/" + name + ".log"; }
 };
 
 // Whether `fd` becomes readable within the bound: a test never waits longer

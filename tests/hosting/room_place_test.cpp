@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "wire/room_place.h"
+#include "hosting/room_place.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "hosting/scratch_folder.h"
 #include "support/test_names.h"
-#include "wire/scratch_folder.h"
 
 namespace rtconf {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "wire/room_socket.h"
+#include "hosting/room_socket.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "encoding/escaped.h"
+#include "hosting/room_lock.h"
+#include "hosting/socket_address.h"
 #include "messages/catalogue.h"
-#include "wire/room_lock.h"
-#include "wire/socket_address.h"
 
 namespace rtconf {
 namespace {
@@ -131,10 +131,11 @@ RoomConnect room_connect(const std::string& path, int& fd, std::string& error) {
   return RoomConnect::failed;
 }
 
-bool room_listen(const std::string& path, int& fd, bool& taken, std::string& error) {
+bool room_listen(const std::string& path, int& fd, bool& taken, std::string& error,
+                 std::chrono::milliseconds lock_wait) {
   fd = -1;
   taken = false;
-  const int lock = room_lock(path, error);
+  const int lock = room_lock(path, error, lock_wait);
   if (lock < 0) return false;
   if (path_free(path, taken, error)) fd = bind_and_listen(path, error);
   close(lock);

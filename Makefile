@@ -30,9 +30,11 @@ configure = cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(call build_type,$(1
 	@mkdir -p $*
 	@echo '$(call configure,$*)' | cmp -s - $@ || echo '$(call configure,$*)' > $@
 
+# The stamp holds the cmake command itself: shown, then run.
 %/build.ninja: %/config.stamp
 	rm -f $*/CMakeCache.txt
-	$$(cat $<)
+	@cat $<
+	@sh $<
 
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target rtconf

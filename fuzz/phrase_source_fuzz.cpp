@@ -2,7 +2,8 @@
 // Feeds arbitrary bytes to the phrase source compiler, as a pack given with
 // --phrases would be. Besides not crashing: every fault names a line of the
 // input; an accepted source gives a store that every list can be read from
-// in full, holding no control byte.
+// in full, holding no control byte, and whose warnings, each on a line of a
+// sound source, hold no control byte either.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,12 +35,15 @@ void check_store(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const rtconf::PhraseCompilation compiled = rtconf::compile_phrase_source(text);
+  const rtconf::PhraseCompilation compiled = rtconf::compile_phrase_source(text, true);
   long lines = 1;
   for (char c : text) lines += c == '\n';
   for (const rtconf::PhraseProblem& problem : compiled.problems.kept)
     check(problem.line >= 0 && problem.line <= lines && !problem.what.empty());
   if (compiled.problems.total == 0) check_store(compiled.store);
   for (unsigned char c : rtconf::problems_report("f", compiled.problems)) check(c >= 0x20 || c == '\n');
+  for (const rtconf::PhraseProblem& warning : compiled.warnings.kept)
+    check(warning.line >= 0 && warning.line <= lines);
+  for (unsigned char c : rtconf::warnings_report("f", compiled.warnings)) check(c >= 0x20 || c == '\n');
   return 0;
 }

@@ -52,12 +52,14 @@ int main(int argc, char** argv) {
     std::cerr << argv[1] << ": " << error << '\n';
     return 1;
   }
-  const rtconf::PhraseCompilation compiled = rtconf::compile_phrase_source(text);
+  const rtconf::PhraseCompilation compiled = rtconf::compile_phrase_source(text, true);
   if (compiled.problems.total > 0) {
     std::cerr << rtconf::problems_report(argv[1], compiled.problems) << argv[1] << ": "
               << compiled.problems.total << " problem(s); phrase store not written\n";
     return 1;
   }
+  // A line that breaks badly on the screen is worth a look but stops nothing.
+  if (compiled.warnings.total > 0) std::cerr << rtconf::warnings_report(argv[1], compiled.warnings);
   return write_file(argv[2], as_initializer(compiled.store)) && write_file(argv[3], as_initializer(text)) ? 0
                                                                                                           : 1;
 }

@@ -31,7 +31,7 @@ int answer_command_line(const ParsedCommandLine& parsed, Codeset codeset, std::F
     case CommandAction::print_phrases:
       return print_phrases(o.pack_to_show ? o.pack_to_show : o.phrases, out, err);
     case CommandAction::check_phrases:
-      return check_phrases(*o.pack_to_show, out, err);
+      return check_phrases(*o.pack_to_show, codeset, out, err);
     case CommandAction::list_phrases:
       return list_installed_phrases(codeset, out, err);
     case CommandAction::usage_error:

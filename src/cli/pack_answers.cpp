@@ -22,6 +22,8 @@ void say_pack_faults(const std::string& report, std::FILE* err) {
   say_error(err, std::string(tr("the phrase pack cannot be used:")) + "\n" + report);
 }
 
+std::string own_pack_dir() { return user_pack_directory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
 }  // namespace
 
 std::vector<std::string> installed_pack_dirs() {
@@ -29,7 +31,7 @@ std::vector<std::string> installed_pack_dirs() {
   // tree keeps beside its program.
   static constexpr std::string_view from_program[] = {RTCONF_PACKS_FROM_PROGRAM, RTCONF_PACKS_IN_BUILD};
   std::vector<std::string> dirs = pack_directories(from_program, RTCONF_PACK_DIR);
-  const std::string own = user_pack_directory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  const std::string own = own_pack_dir();
   if (!own.empty()) dirs.insert(dirs.begin(), own);
   return dirs;
 }
@@ -44,19 +46,27 @@ int print_phrases(const std::optional<std::string>& name_or_path, std::FILE* out
   return write_answer(text, tr("the phrases"), out, err);
 }
 
-int check_phrases(std::string_view name_or_path, std::FILE* out, std::FILE* err) {
+int check_phrases(std::string_view name_or_path, Codeset codeset, std::FILE* out, std::FILE* err) {
   PackCheck check;
-  if (!phrase_pack_check(name_or_path, installed_pack_dirs(), check)) {
+  if (!phrase_pack_check(name_or_path, installed_pack_dirs(), check, true)) {
     say_pack_faults(check.report, err);
     return 2;
   }
+  // The message in the locale's words; the pack's own title and forum as
+  // --list-phrases and the conference show them, even where the locale
+  // has no codeset of its own.
   const char* how = check.read_as_cp932 ? tr("code page 932") : "UTF-8";
-  const std::string summary = formatted(
-      tr("%s: a sound phrase pack (%s): %d records, title \"%s\", forum \"%s\""),
-      escaped_for_message(check.path).c_str(), how, check.records,
-      utf8_from_cp932(check.title).value_or("?").c_str(), utf8_from_cp932(check.forum).value_or("?").c_str());
-  const std::string line = in_locale_encoding(summary);
-  return write_answer(line + "\n", tr("the check"), out, err);
+  const std::string format =
+      in_locale_encoding(tr("%s: a sound phrase pack (%s): %d records, title \"%s\", forum \"%s\""));
+  const std::string line =
+      formatted(format.c_str(), in_locale_encoding(escaped_for_message(check.path)).c_str(),
+                in_locale_encoding(how).c_str(), check.records,
+                for_terminal(check.title, "CP932", codeset, "?").c_str(),
+                for_terminal(check.forum, "CP932", codeset, "?").c_str());
+  const int status = write_answer(line + "\n", tr("the check"), out, err);
+  // Warnings do not make a pack unsound: they follow the summary, on the error output.
+  if (!check.warnings.empty()) std::fputs(in_locale_encoding(check.warnings).c_str(), err);
+  return status;
 }
 
 int list_installed_phrases(Codeset codeset, std::FILE* out, std::FILE* err) {
@@ -68,8 +78,13 @@ int list_installed_phrases(Codeset codeset, std::FILE* out, std::FILE* err) {
                        "\n");
     return 1;
   }
-  // Under each folder, indented, the packs found there first.
+  // Under each folder, indented, the packs found there first. The player's
+  // own folder is named even before it holds anything, so that they know
+  // where theirs go.
   std::string list;
+  const std::string own = own_pack_dir();
+  if (!own.empty() && packs.front().dir != own)
+    list += escaped_for_message(own) + ": " + in_locale_encoding(tr("none yet")) + "\n";
   for (std::size_t i = 0; i < packs.size(); ++i) {
     const InstalledPack& pack = packs[i];
     if (i == 0 || pack.dir != packs[i - 1].dir) list += escaped_for_message(pack.dir) + ":\n";

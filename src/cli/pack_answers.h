@@ -23,9 +23,10 @@ std::vector<std::string> installed_pack_dirs();
 // source when no pack is named. The exit status.
 int print_phrases(const std::optional<std::string>& name_or_path, std::FILE* out, std::FILE* err);
 
-// --check-phrases FILE|NAME: one line of summary on `out` and 0, or every
+// --check-phrases FILE|NAME: one line of summary on `out` (the title and forum
+// in `codeset`, as --list-phrases shows them) and 0, or every
 // fault on `err` and 2.
-int check_phrases(std::string_view name_or_path, std::FILE* out, std::FILE* err);
+int check_phrases(std::string_view name_or_path, Codeset codeset, std::FILE* out, std::FILE* err);
 
 // --list-phrases: under each folder, one line per pack, its name and its
 // title in the locale's encoding. The exit status.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "conference/posting.h"
 
+#include "phrases/line_forms.h"
+
 namespace rtconf {
 
 void write_on_line(Audience to, std::string_view piece) { print_text(to.sink, to.random, piece); }
@@ -15,7 +17,7 @@ void post_text(Audience to, std::string_view text) {
 // Piece by piece: the printer types a line the same whether it gets it
 // whole or in parts.
 void post_line(Audience to, std::string_view speaker, std::string_view body) {
-  for (const std::string_view piece : {std::string_view("(1,"), speaker, std::string_view(")"), body})
+  for (const std::string_view piece : {line_opening, speaker, line_speaker_end, body})
     write_on_line(to, piece);
   end_line(to);
 }

@@ -5,6 +5,7 @@
 
 #include "conference/posting.h"
 #include "encoding/sjis_literal.h"
+#include "phrases/line_forms.h"
 
 namespace rtconf {
 
@@ -12,7 +13,7 @@ namespace {
 
 // An arrival draws its greeting from items 1-5 only, as it always has: the
 // sixth is loaded but never drawn here.
-constexpr int greetings_drawn = 5;
+constexpr int greetings_drawn = forms::greeting.last_item;
 static_assert(greetings_drawn < item_count(layout_of("greetings")));
 
 constexpr std::string_view script_file = "auto_chat.scr";
@@ -22,7 +23,8 @@ constexpr std::string_view script_farewell =
     "」さんはどうやら寝ちゃったみたいなので、スクリプトが代わりにご挨拶して落ちまーす(error.wav を鳴らしても起きませんでした) (;_;)"_sj;
 
 void impostor_arrives(Conference& c) {
-  post_line(c, random_item(c.random, c.lists.staff_names), "こんばんは＞ＡＬＬ"_sj);
+  const Text& staff_name = random_item(c.random, c.lists.staff_names);
+  post_line(c, staff_name, line_body(forms::staff_hello, staff_name));
   participant_says(c, impostor, "な－んて名前にしてみたりして....."_sj);
 }
 
@@ -42,13 +44,13 @@ void try_random_departure(Conference& c) {
 
 void join_participant(Conference& c, int x) {
   assert(!is_present(c.roster, x));
-  Text greeting = c.lists.greetings[random_pick(c.random, greetings_drawn)];
-  if (x == goblin) greeting = "｢妖怪がね､怪しいＲＴを求めているの｣こんばんは"_sj;
-  if (x == song_lover) greeting = random_item(c.random, c.lists.song_picks) + Text("でもどうぞ"_sj);
+  Text greeting = line_body(forms::greeting, c.lists.greetings[random_pick(c.random, greetings_drawn)]);
+  if (x == goblin) greeting = "｢妖怪がね､怪しいＲＴを求めているの｣こんばんは＞ＡＬＬ"_sj;
+  if (x == song_lover) greeting = line_body(forms::song_pick, random_item(c.random, c.lists.song_picks));
   if (x == impostor) {
     impostor_arrives(c);
   } else {
-    participant_says(c, x, greeting + Text("＞ＡＬＬ"_sj));
+    participant_says(c, x, greeting);
   }
   host_welcome(c, c.roster.handles[x]);
   c.roster.present[x] = 1;
@@ -56,11 +58,11 @@ void join_participant(Conference& c, int x) {
 
 void leave_participant(Conference& c, int x) {
   assert(is_present(c.roster, x));
-  Text farewell = random_item(c.random, c.lists.farewells);
+  Text farewell = line_body(forms::farewell, random_item(c.random, c.lists.farewells));
   if (x == poet) farewell = poet_farewell;
   if (x == goblin) farewell = goblin_farewell;
   if (x == song_lover)
-    farewell = random_item(c.random, c.lists.gadget_names) + Text("にきをつけてね(ｫｨｫｨ)＞ＡＬＬ"_sj);
+    farewell = line_body(forms::gadget_warning, random_item(c.random, c.lists.gadget_names));
   if (x == script_user) {
     post_line(c, script_file, Text("「"_sj) + c.roster.handles[x] + Text(script_farewell));
   } else {

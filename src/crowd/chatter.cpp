@@ -5,6 +5,7 @@
 
 #include "conference/posting.h"
 #include "encoding/sjis_literal.h"
+#include "phrases/line_forms.h"
 
 namespace rtconf {
 
@@ -20,8 +21,11 @@ void question_and_reply(Conference& c) {
   const int a = draw_participant(c.random);
   const int b = draw_participant(c.random);
   if (!both_present(c, a, b)) return;
-  participant_says(c, a, random_item(c.random, c.lists.episode_questions) + c.roster.handles[b]);
-  participant_says(c, b, random_item(c.random, c.lists.replies) + c.roster.handles[a]);
+  participant_says(
+      c, a,
+      line_body(forms::question, random_item(c.random, c.lists.episode_questions), c.roster.handles[b]));
+  participant_says(c, b,
+                   line_body(forms::reply, random_item(c.random, c.lists.replies), c.roster.handles[a]));
 }
 
 void shout_and_murmur(Conference& c) {
@@ -29,24 +33,26 @@ void shout_and_murmur(Conference& c) {
   const int a = draw_participant(c.random);
   const int b = draw_participant(c.random);
   if (!both_present(c, a, b)) return;
-  participant_says(c, a, random_item(c.random, c.lists.shouts));
+  participant_says(c, a, line_body(forms::shout, random_item(c.random, c.lists.shouts)));
   participant_says(c, a, "(ﾟ_ﾟ;)ﾊｯ!"_sj);
-  participant_says(c, b, random_item(c.random, c.lists.murmurs) + Text("＞"_sj) + c.roster.handles[a]);
+  participant_says(c, b,
+                   line_body(forms::murmur, random_item(c.random, c.lists.murmurs), c.roster.handles[a]));
 }
 
 void grumble(Conference& c) {
   if (!random_chance(c.random, 3)) return;
   const int x = draw_participant(c.random);
   if (!is_present(c.roster, x)) return;
-  participant_says(c, x, random_item(c.random, c.lists.grumbles));
+  participant_says(c, x, line_body(forms::grumble, random_item(c.random, c.lists.grumbles)));
 }
 
 void remark_and_penalty(Conference& c) {
   const int x = draw_participant(c.random);
   if (!is_present(c.roster, x) || !is_present(c.roster, moderator)) return;
-  participant_says(c, x, random_item(c.random, c.lists.risque_lines));
+  participant_says(c, x, line_body(forms::risque_line, random_item(c.random, c.lists.risque_lines)));
   const int level = raise_penalty(c.roster, x);
-  participant_says(c, moderator, c.lists.penalty_calls[level] + Text("＞"_sj) + c.roster.handles[x]);
+  participant_says(c, moderator,
+                   line_body(forms::penalty_call, c.lists.penalty_calls[level], c.roster.handles[x]));
   if (random_chance(c.random, 5)) {
     participant_says(c, x, Text("はーん (;_;) ＞"_sj) + c.roster.handles[moderator]);
   }
@@ -59,7 +65,7 @@ void skit(Conference& c) {
   const int x = draw_participant(c.random);
   if (x == skit_teller || !is_present(c.roster, x)) return;
   const int s = random_index(c.random, c.lists.skit_setups);
-  participant_says(c, skit_teller, c.lists.skit_setups[s]);
+  participant_says(c, skit_teller, line_body(forms::skit_setup, c.lists.skit_setups[s]));
   Text reaction;
   if (x == moderator) {
     reaction = " やめい "_sj;
@@ -67,13 +73,13 @@ void skit(Conference& c) {
     store_seek(c.store, records::retort_line);
     reaction = store_read(c.store);
   }
-  participant_says(c, x, reaction + Text("＞"_sj) + c.roster.handles[skit_teller]);
+  participant_says(c, x, line_body(forms::retort, reaction, c.roster.handles[skit_teller]));
   if (!random_chance(c.random, 3)) return;
   const int y = draw_participant(c.random);
   if (y == skit_teller || !is_present(c.roster, y)) return;
   // The retelling is posted in the skit teller's name, as a quoted line.
   participant_says(c, y,
-                   Text("(1,"_sj) + c.roster.handles[skit_teller] + Text(")"_sj) + c.lists.skit_twists[s]);
+                   line_body(forms::skit_twist, c.lists.skit_twists[s], {}, c.roster.handles[skit_teller]));
   participant_says(c, skit_teller, Text("ちゃうわい！＞"_sj) + c.roster.handles[y]);
 }
 

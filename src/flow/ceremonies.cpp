@@ -6,6 +6,7 @@
 #include "conference/posting.h"
 #include "crowd/arrivals.h"
 #include "encoding/sjis_literal.h"
+#include "phrases/line_forms.h"
 
 namespace rtconf {
 
@@ -20,16 +21,15 @@ Text banner_stamp(Conference& c) {
 
 // The host's banner: the forum's name, START or END, and the time.
 Text banner(Conference& c, std::string_view what) {
-  return Text("－－－－ "_sj) + c.lists.forum_name + Text(what) + banner_stamp(c) + Text("－－－－"_sj);
+  return banner_body(c.lists.forum_name, what, banner_stamp(c));
 }
-
-// The penalty call that hands out the first yellow card.
-constexpr int first_yellow_card = 4;
 
 void foreign_banner_scene(Conference& c) {
   const Text& poster = c.roster.handles[banner_poster];
-  participant_says(c, banner_poster, random_item(c.random, c.lists.other_rt_banners));
-  participant_says(c, host, c.lists.penalty_calls[first_yellow_card] + Text("＞"_sj) + poster);
+  participant_says(c, banner_poster,
+                   line_body(forms::foreign_banner, random_item(c.random, c.lists.other_rt_banners)));
+  participant_says(
+      c, host, line_body(forms::banner_card, c.lists.penalty_calls[forms::banner_card.first_item], poster));
   // The moderator scolds even when it has been recalled.
   participant_says(c, moderator, Text(" やめい ＞"_sj) + poster);
 }
@@ -37,21 +37,21 @@ void foreign_banner_scene(Conference& c) {
 void last_shouts(Conference& c) {
   for (int i = 1; i <= participant_count; ++i) {
     if (!is_present(c.roster, i)) continue;
-    participant_says(c, i, random_item(c.random, c.lists.closing_shouts));
+    participant_says(c, i, line_body(forms::closing_shout, random_item(c.random, c.lists.closing_shouts)));
   }
 }
 
 void after_show(Conference& c) {
   for (int i = 1; i <= participant_count; ++i) {
     if (!is_present(c.roster, i)) continue;
-    const Text& body = random_item(c.random, c.lists.after_show_lines);
+    const Text body = line_body(forms::after_show, random_item(c.random, c.lists.after_show_lines));
     if (i == poet) {
       participant_says(c, i, poet_farewell);
     } else if (i == goblin) {
       participant_says(c, i, goblin_farewell);
     } else if (i == song_lover) {
       participant_says(c, i,
-                       random_item(c.random, c.lists.gadget_names) + Text("にきをつけてね～＞ＡＬＬ"_sj));
+                       line_body(forms::after_show_gadget, random_item(c.random, c.lists.gadget_names)));
     } else if (random_below(c.random, 5) != 0) {
       participant_says(c, i, body);
     }
@@ -61,7 +61,7 @@ void after_show(Conference& c) {
 }  // namespace
 
 void opening_ceremony(Conference& c, Speaker& opener) {
-  participant_says(c, host, banner(c, " ＳＴＡＲＴ "_sj));
+  participant_says(c, host, banner(c, start_word));
   participant_says(c, host, Text("はよ～ん☆(代表挨拶中です)＞"_sj) + opener.handle);
   c.start_time = clock_seconds(conference_time(c));
   if (is_present(c.roster, banner_poster)) foreign_banner_scene(c);
@@ -74,7 +74,7 @@ void opening_ceremony(Conference& c, Speaker& opener) {
 void closing_ceremony(Conference& c) {
   participant_says(c, host, "みんな、そろそろだよ＞おおる"_sj);
   last_shouts(c);
-  participant_says(c, host, banner(c, " 　ＥＮＤ "_sj));
+  participant_says(c, host, banner(c, end_word));
   after_show(c);
   end_line(c);
   post_text(c, "/* 本日の参加者 */"_sj);

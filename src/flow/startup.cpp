@@ -5,39 +5,19 @@
 
 #include "conference/posting.h"
 #include "encoding/sjis_literal.h"
+#include "phrases/line_forms.h"
 #include "services/text.h"
 
 namespace rtconf {
 
 namespace {
 
-// Replaces `from` wherever it starts on a character boundary: a trail byte
-// may look like the first byte of `from`.
-void replace_characters(Text& text, std::string_view from, std::string_view to) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (std::string_view(text).substr(pos).starts_with(from)) {
-      text.replace(pos, from.size(), to);
-      pos += to.size();
-    } else {
-      pos += static_cast<std::size_t>(char_length_at(text, pos));
-    }
-  }
-}
-
 // The skit that tells the length of the conference is written for fifteen
-// minutes (１５分, and １５時間 in its twisted retelling).
+// minutes.
 void state_the_length(Conference& c) {
   const auto minutes = static_cast<int>(c.chosen.minutes);
-  if (minutes == 15) return;
-  Text digits;
-  for (const char d : std::to_string(minutes))
-    digits += byte_mid("０１２３４５６７８９"_sj, 2 * (d - '0') + 1, 2);
-  for (auto* list : {&c.lists.skit_setups, &c.lists.skit_twists}) {
-    for (Text& item : *list) {
-      replace_characters(item, "１５分"_sj, digits + Text("分"_sj));
-      replace_characters(item, "１５時間"_sj, digits + Text("時間"_sj));
-    }
-  }
+  for (auto* list : {&c.lists.skit_setups, &c.lists.skit_twists})
+    for (Text& item : *list) item = skit_for_minutes(item, minutes);
 }
 
 }  // namespace

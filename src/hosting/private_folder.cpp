@@ -25,7 +25,10 @@ bool private_folder_ready(const std::string& folder, std::string& error) {
   if (lstat(folder.c_str(), &st) != 0) {
     error = formatted(tr("cannot make the room's folder '%s': %s"), shown.c_str(), std::strerror(errno));
   } else if (S_ISLNK(st.st_mode)) {
-    error = formatted(tr("the room's folder '%s' is a symbolic link, so it is not used"), shown.c_str());
+    error = formatted(tr("the room's folder '%s' is a symbolic link, so it is not used; remove the link "
+                         "(rm %s) and rtconf makes a private folder there, or give the room a socket path "
+                         "(--room PATH)"),
+                      shown.c_str(), escaped_for_message(shell_word(folder)).c_str());
   } else if (!S_ISDIR(st.st_mode)) {
     error = formatted(tr("the room's folder '%s' is not a folder, so it is not used"), shown.c_str());
   } else if (st.st_uid != geteuid()) {

@@ -37,7 +37,8 @@ bool is_euc_jp(std::string_view text) { return Codec("UTF-8", euc_jp).convert(te
 
 PackText pack_text_as_utf8(std::string raw) {
   if (first_invalid_utf8(raw) == std::string_view::npos) return {std::move(raw), PackEncoding::utf8};
-  if (!mostly_utf8(raw) && !is_euc_jp(raw)) {
+  if (mostly_utf8(raw)) return {std::move(raw), PackEncoding::broken_utf8};
+  if (!is_euc_jp(raw)) {
     if (std::optional<std::string> converted = utf8_from_cp932(raw))
       return {std::move(*converted), PackEncoding::cp932};
   }

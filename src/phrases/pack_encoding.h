@@ -9,7 +9,9 @@
 
 namespace rtconf {
 
-enum class PackEncoding { utf8, cp932, other };
+// `broken_utf8`: UTF-8 but for a few bad bytes, whose lines the faults name;
+// `other`: another encoding altogether, where every line would be a fault.
+enum class PackEncoding { utf8, cp932, broken_utf8, other };
 
 struct PackText {
   std::string utf8;  // the text to compile: converted when it was code page 932

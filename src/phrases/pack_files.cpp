@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "encoding/escaped.h"
 #include "messages/catalogue.h"
@@ -119,8 +120,10 @@ std::vector<std::string> pack_directories(std::span<const std::string_view> rela
   if (n > 0) {
     std::string program(self, static_cast<std::size_t>(n));
     program.erase(program.rfind('/') + 1);
+    // The program's own path has no links in it, so `..` can be taken off
+    // by the letter: /usr/local/bin/../share is /usr/local/share.
     for (const std::string_view relative : relative_to_program)
-      dirs.push_back(program + std::string(relative));
+      dirs.push_back(std::filesystem::path(program + std::string(relative)).lexically_normal().string());
   }
   if (!configured.empty()) dirs.emplace_back(configured);
   return dirs;
@@ -149,7 +152,7 @@ std::vector<InstalledPack> installed_packs(std::span<const std::string> dirs) {
       const std::string path = dir + "/" + std::string(file);
       std::string text, error;
       if (!is_usable_pack_file(path) || !phrase_file_read(path, text, error)) continue;
-      InstalledPack pack{name, compile_phrase_source(text).title, dir};
+      InstalledPack pack{name, compile_phrase_source(pack_text_as_utf8(std::move(text)).utf8).title, dir};
       here.push_back(std::move(pack));
     }
     ::closedir(folder);
@@ -192,18 +195,24 @@ bool phrase_pack_file(std::string_view name_or_path, std::span<const std::string
   return read_pack_at(pack_path_for(name_or_path, dirs), name_or_path, text, report);
 }
 
-bool phrase_pack_check(std::string_view name_or_path, std::span<const std::string> dirs, PackCheck& check) {
+bool phrase_pack_check(std::string_view name_or_path, std::span<const std::string> dirs, PackCheck& check,
+                       bool lay_out_lines) {
   check.path = pack_path_for(name_or_path, dirs);
   std::string raw;
   if (!read_pack_at(check.path, name_or_path, raw, check.report)) return false;
   PackText text = pack_text_as_utf8(raw);
   check.read_as_cp932 = text.read_as == PackEncoding::cp932;
-  PhraseCompilation compiled = compile_phrase_source(text.utf8);
-  if (text.read_as == PackEncoding::other) check.report = not_utf8_advice(raw, check.path) + "\n";
+  PhraseCompilation compiled = compile_phrase_source(text.utf8, lay_out_lines);
+  const bool foreign = text.read_as == PackEncoding::other;
+  if (foreign || text.read_as == PackEncoding::broken_utf8)
+    check.report = not_utf8_advice(raw, check.path) + "\n";
   if (compiled.problems.total > 0) {
-    check.report += problems_report(check.path, compiled.problems);
+    // In another encoding every line is a fault: after the advice, the first
+    // one shows what it means and the rest are only counted.
+    check.report += problems_report(check.path, compiled.problems, foreign ? 1 : problems_shown);
     return false;
   }
+  if (compiled.warnings.total > 0) check.warnings = warnings_report(check.path, compiled.warnings);
   check.store = std::move(compiled.store);
   check.title = std::move(compiled.title);
   check.forum = std::move(compiled.forum);

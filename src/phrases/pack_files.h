@@ -53,12 +53,15 @@ struct PackCheck {
   std::string forum;  // Shift-JIS
   int records = 0;    // the phrase records it holds
   bool read_as_cp932 = false;
-  std::string report;  // the messages, each line ended, when not sound
+  std::string report;    // the messages, each line ended, when not sound
+  std::string warnings;  // where its lines break badly on the screen, each line ended, when sound
 };
 
 // Resolves, reads and compiles a pack: UTF-8, or code page 932 when that is
 // what it is; a file in neither gets one line saying so before its faults.
-bool phrase_pack_check(std::string_view name_or_path, std::span<const std::string> dirs, PackCheck& check);
+// With `lay_out_lines`, also the warnings of a sound pack.
+bool phrase_pack_check(std::string_view name_or_path, std::span<const std::string> dirs, PackCheck& check,
+                       bool lay_out_lines = false);
 
 // Resolves, reads and compiles a pack. True with the compiled records in
 // `store`; false with the messages to show (UTF-8, each line ended) in

@@ -27,21 +27,32 @@ std::string problem_describe(std::string_view file, const PhraseProblem& problem
   return out + problem.what;
 }
 
-std::string problems_report(std::string_view file, const PhraseProblems& problems) {
+namespace {
+
+std::string report(std::string_view file, const PhraseProblems& problems, std::size_t shown,
+                   const char* rest_wording) {
   // In the order of the file, whichever check found them.
   std::vector<PhraseProblem> sorted = problems.kept;
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const PhraseProblem& a, const PhraseProblem& b) { return a.line < b.line; });
   std::string out;
-  std::size_t shown = 0;
-  for (const PhraseProblem& problem : sorted) {
-    if (shown++ == problems_shown) break;
-    out += problem_describe(file, problem) + '\n';
-  }
-  const int rest = problems.total - static_cast<int>(std::min(shown, problems_shown));
-  if (rest > 0)
-    out += formatted(tr("%s: and %d more problem(s)"), escaped_for_message(file).c_str(), rest) + "\n";
+  const std::size_t told = std::min(sorted.size(), shown);
+  for (std::size_t i = 0; i < told; ++i) out += problem_describe(file, sorted[i]) + '\n';
+  const int rest = problems.total - static_cast<int>(told);
+  if (rest > 0) out += formatted(rest_wording, escaped_for_message(file).c_str(), rest) + "\n";
   return out;
+}
+
+}  // namespace
+
+std::string problems_report(std::string_view file, const PhraseProblems& problems, std::size_t shown) {
+  return report(file, problems, shown, tr("%s: and %d more problem(s)"));
+}
+
+std::string warnings_report(std::string_view file, const PhraseProblems& warnings) {
+  // All that are kept: each names one item to re-cut, and a pack writer
+  // works through them in one go.
+  return report(file, warnings, problems_kept, tr("%s: and %d more warning(s)"));
 }
 
 }  // namespace rtconf

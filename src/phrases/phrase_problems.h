@@ -32,8 +32,11 @@ void problem_add(PhraseProblems& problems, int line, unsigned id, std::string wh
 // bytes escaped.
 std::string problem_describe(std::string_view file, const PhraseProblem& problem);
 
-// The messages of at most `problems_shown` problems and a line counting the
-// rest, each line ended.
-std::string problems_report(std::string_view file, const PhraseProblems& problems);
+// The messages of at most `shown` problems and a line counting the rest,
+// each line ended.
+std::string problems_report(std::string_view file, const PhraseProblems& problems,
+                            std::size_t shown = problems_shown);
+// The same for warnings, all that are kept.
+std::string warnings_report(std::string_view file, const PhraseProblems& warnings);
 
 }  // namespace rtconf

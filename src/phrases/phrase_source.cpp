@@ -7,6 +7,7 @@
 
 #include "encoding/utf8.h"
 #include "messages/catalogue.h"
+#include "phrases/line_wraps.h"
 #include "phrases/phrase_checks.h"
 #include "phrases/phrase_layout.h"
 
@@ -34,6 +35,7 @@ struct Compiler {
   unsigned next = first_record_id;  // the id the next record must have
   bool any_record = false;
   bool seen_headers[std::size(headers)] = {};
+  int forum_line = 0;
   std::vector<std::vector<ListItem>> lists = std::vector<std::vector<ListItem>>(phrase_layout.size());
 
   void problem(int line, unsigned id, std::string what) {
@@ -167,6 +169,7 @@ void header_line(const Header& header, std::string_view text, int line, Compiler
   if (header.an_item && value.find_first_of(",\"") != std::string_view::npos)
     c.problem(line, 0, formatted(tr("%s holds a comma or a double quote"), what));
   c.out.*header.field = *sjis;
+  if (header.field == &PhraseCompilation::forum) c.forum_line = line;
 }
 
 // False when the line cannot be read at all: not UTF-8, or a control character.
@@ -220,7 +223,7 @@ void finish(int last_line, Compiler& c) {
 
 }  // namespace
 
-PhraseCompilation compile_phrase_source(std::string_view text) {
+PhraseCompilation compile_phrase_source(std::string_view text, bool lay_out_lines) {
   Compiler c;
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
     const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + nul, '\n'));
@@ -245,6 +248,8 @@ PhraseCompilation compile_phrase_source(std::string_view text) {
     char32_t bad = 0;
     c.out.forum = sjis_from_utf8(default_forum_name, bad).value_or("");
   }
+  if (lay_out_lines && c.out.problems.total == 0)
+    check_line_wraps(c.lists, c.out.forum, c.forum_line, c.out.warnings);
   append_id(c.out.store, forum_record_id);
   c.out.store += ' ' + c.out.forum + '\0';
   append_id(c.out.store, end_record_id);

@@ -19,6 +19,9 @@ struct PhraseCompilation {
   std::string title;  // the `# title:` line in Shift-JIS, or empty
   std::string forum;  // the `# forum:` line in Shift-JIS, or the default
   PhraseProblems problems;
+  // Where a sound source's lines break badly at the edge of the screen for
+  // some handle; the pack plays all the same.
+  PhraseProblems warnings;
 };
 
 // The largest source accepted; the shipped one is some 15 KB.
@@ -27,6 +30,9 @@ inline constexpr std::size_t phrase_source_limit = 1 << 20;
 // The forum's name when a source has no `# forum:` line.
 inline constexpr std::string_view default_forum_name = "ＲＴ";
 
-PhraseCompilation compile_phrase_source(std::string_view text);
+// With `lay_out_lines`, a sound source's lines are also laid out on the
+// screen for every handle (its `warnings`), which takes a moment: the build
+// and --check-phrases do it, playing a pack does not.
+PhraseCompilation compile_phrase_source(std::string_view text, bool lay_out_lines = false);
 
 }  // namespace rtconf

@@ -4,8 +4,12 @@
 #include <cassert>
 
 #include "encoding/sjis_literal.h"
+#include "services/rows.h"
 
 namespace rtconf {
+
+static_assert(screen_columns == row_columns,
+              "the console breaks its rows by the rule lines are checked with");
 
 namespace {
 
@@ -76,9 +80,7 @@ void console_put_char(Console& console, std::string_view character) {
   assert(character.size() == 1 || character.size() == 2);
   const int width = static_cast<int>(character.size());
   // A waiting cursor moves on first; a two-byte character is never split.
-  if (console_wrap_pending(console) || (width == 2 && console.column == screen_columns)) {
-    console_line_advance(console);
-  }
+  if (starts_next_row(console.column, width)) console_line_advance(console);
   const auto lead = static_cast<std::uint8_t>(character[0]);
   if (width == 1) {
     set_cell(console, console.row, console.column, Cell{lead, 0, CellKind::single});

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -34,7 +35,11 @@ bool check_terminal(TerminalSession& s, std::string& error) {
     return false;
   }
   if (!isatty(s.in_fd) || !isatty(s.out_fd)) {
-    error = tr("standard input and standard output must be a terminal");
+    // `ssh HOST rtconf` runs a command without a terminal unless asked.
+    error = std::getenv("SSH_CONNECTION") != nullptr
+                ? tr("standard input and standard output must be a terminal; over SSH, ask for one: "
+                     "ssh -t HOST rtconf ...")
+                : tr("standard input and standard output must be a terminal");
     return false;
   }
   winsize size{};

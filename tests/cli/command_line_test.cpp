@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -116,6 +117,42 @@ TEST_P(JapaneseMessages, AnErrorThePackFaultsAndTheHelpComeInTheLocalesEncoding)
   EXPECT_TRUE(as_utf8(help.out, l.iconv_name).starts_with("使い方: rtconf [オプション]...\n")) << help.out;
 }
 
+// Where a newcomer is stuck, the message says what to do, in the words and
+// the encoding of the locale: under SSH without a terminal, in front of a
+// room folder that is a link, before their own pack folder exists.
+TEST_P(JapaneseMessages, WhatToDoNextIsSaidInTheLocalesEncoding) {
+  const JapaneseLocale& l = GetParam();
+  if (locale_t loaded = newlocale(LC_ALL_MASK, l.locale, nullptr)) {
+    freelocale(loaded);
+  } else {
+    GTEST_SKIP() << "the locale " << l.locale << " is missing (.ci/run makes it with localedef)";
+  }
+  const std::string scratch = ::testing::TempDir() + "cli_advice_" + std::to_string(getpid());
+  std::system(("rm -rf '" + scratch + "' && mkdir -p '" + scratch + "/elsewhere' && ln -s elsewhere '" +
+               scratch + "/rtconf'")
+                  .c_str());
+  const std::string env = std::string("LC_ALL= LC_MESSAGES= LANG=") + l.locale + " XDG_RUNTIME_DIR='" +
+                          scratch + "' XDG_DATA_HOME='" + scratch + "/data'";
+  const Answer ssh = run_rtconf("-m 5", env + " SSH_CONNECTION='192.0.2.1 50000 192.0.2.2 22'");
+  EXPECT_EQ(ssh.status, 1);
+  EXPECT_EQ(as_utf8(ssh.err, l.iconv_name),
+            "rtconf: 標準入力と標準出力は端末でなければなりません。SSH では端末をつけてください: "
+            "ssh -t ホスト rtconf ...\n");
+  const Answer link = run_rtconf("--room sunday", env);
+  EXPECT_EQ(link.status, 1);
+  EXPECT_EQ(as_utf8(link.err, l.iconv_name),
+            "rtconf: 会議室のフォルダー '" + scratch +
+                "/rtconf' はシンボリックリンクなので、使いません。リンクを消せば (rm " + scratch +
+                "/rtconf) rtconf がそこに自分だけのフォルダーを作ります。または会議室にソケットのパスを"
+                "指定してください (--room パス)\n");
+  const std::string list = as_utf8(run_rtconf("--list-phrases", env).out, l.iconv_name);
+  EXPECT_TRUE(list.starts_with(scratch +
+                               "/data/rtconf/phrases: まだありません\n" RTCONF_BUILD_DIR
+                               "/phrases:\n  default       ふくろう屋は今夜もあいてます ファン会議室\n"))
+      << list;
+  std::system(("rm -rf '" + scratch + "'").c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(Codesets, JapaneseMessages,
                          ::testing::Values(JapaneseLocale{"ja_JP.UTF-8", "UTF-8", "Utf8"},
                                            JapaneseLocale{"ja_JP.SJIS", "CP932", "ShiftJis"},
@@ -182,7 +219,10 @@ TEST(CommandLine, PrintPhrasesWritesTheBuiltInSourceAndFailsOnAFullDisk) {
 TEST(CommandLine, ABuildTreeListsItsOwnPacks) {
   const Answer a = run_rtconf("--list-phrases", std::string(plain_locale) + " XDG_DATA_HOME=/nonexistent");
   EXPECT_EQ(a.status, 0) << a.err;
-  EXPECT_EQ(a.out.rfind(RTCONF_BUILD_DIR "/phrases:\n  default ", 0), 0u) << a.out;
+  // The player's own folder is named before it exists, so they know where.
+  EXPECT_EQ(
+      a.out.rfind("/nonexistent/rtconf/phrases: none yet\n" RTCONF_BUILD_DIR "/phrases:\n  default ", 0), 0u)
+      << a.out;
   EXPECT_NE(a.out.find("\n  sorakujira "), std::string::npos) << a.out;
 }
 
@@ -275,6 +315,38 @@ TEST(CommandLine, TheLogIsMadeOnlyForARunThatStarts) {
 
 // No room is started for a pack with faults or from a terminal that cannot
 // hold the program: nobody would ever join it.
+// A fresh machine has no locale: the titles of the packs come out as the
+// list and the conference show them, not as escapes.
+TEST(CommandLine, CheckPhrasesShowsTheTitleAsTheListDoes) {
+  for (const char* locale : {"C", "ja_JP.UTF-8", "ja_JP.SJIS", "ja_JP.eucJP"}) {
+    if (locale_t loaded = newlocale(LC_ALL_MASK, locale, nullptr)) {
+      freelocale(loaded);
+    } else {
+      continue;  // the Japanese ones are checked where they are made
+    }
+    const std::string env = std::string("LC_ALL= LC_MESSAGES= LANG=") + locale;
+    const std::string list = run_rtconf("--list-phrases", env).out;
+    const std::size_t at = list.find("  sorakujira    ");
+    ASSERT_NE(at, std::string::npos) << list;
+    const std::string title = list.substr(at + 16, list.find('\n', at) - at - 16);
+    EXPECT_NE(run_rtconf("--check-phrases sorakujira", env).out.find(title), std::string::npos) << locale;
+  }
+  EXPECT_NE(run_rtconf("--check-phrases sorakujira", "LC_ALL= LC_MESSAGES= LANG=")
+                .out.find("title \"そらくじら牧場 ファン会議室\", forum \"そらくじＲＴ\""),
+            std::string::npos);
+}
+
+// Under SSH without a terminal, the way to get one.
+TEST(CommandLine, WithoutATerminalOverSshItSaysSshT) {
+  const Answer a =
+      run_rtconf("", std::string(plain_locale) + " SSH_CONNECTION='192.0.2.1 50000 192.0.2.2 22'");
+  EXPECT_EQ(a.status, 1);
+  EXPECT_EQ(a.err,
+            "rtconf: standard input and standard output must be a terminal; over SSH, ask for one: "
+            "ssh -t HOST rtconf ...\n");
+  EXPECT_EQ(run_rtconf("").err, "rtconf: standard input and standard output must be a terminal\n");
+}
+
 TEST(CommandLine, ARoomIsStartedOnlyAfterThePackAndTheTerminalPass) {
   const std::string runtime = ::testing::TempDir() + "rtconf_cli_rooms_" + std::to_string(getpid());
   ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
@@ -353,18 +425,26 @@ TEST(CommandLine, CheckPhrasesSumsUpASoundPackOrListsTheFaults) {
   EXPECT_NE(sjis.out.find(": a sound phrase pack (code page 932): 137 records"), std::string::npos)
       << sjis.out;
 
-  // EUC-JP: one line that says so, with the command, before the line faults.
+  // Listed with its title, as the conference would show it.
+  EXPECT_NE(run_rtconf("--list-phrases", env)
+                .out.find("\n  sjis          ふくろう屋は今夜もあいてます ファン会議室\n"),
+            std::string::npos);
+
+  // EUC-JP: one line that says so, with the command, then the first line
+  // fault; the rest are only counted, since every line would say the same.
   std::system(
-      ("printf '# title: \\244\\242\\n13377 \\244\\244\\n' > '" + own.dir + "/euc pack.txt'").c_str());
+      ("printf '# title: \\244\\242\\n13377 \\244\\244\\n13378 \\244\\244\\n13379 \\244\\244\\n' > '" +
+       own.dir + "/euc pack.txt'")
+          .c_str());
   const Answer euc = run_rtconf("--check-phrases 'euc pack'", env);
   EXPECT_EQ(euc.status, 2);
   EXPECT_EQ(euc.out, "");
   const std::string file = own.dir + "/euc pack.txt";
-  const std::string advice =
-      "rtconf: the phrase pack cannot be used:\n" + file +
-      ": not UTF-8 text, nor code page 932; convert it with: iconv -f EUC-JP-MS -t UTF-8 '" + file + "' > '" +
-      own.dir + "/euc pack-utf8.txt'\n" + file + ":1: invalid UTF-8";
-  EXPECT_EQ(euc.err.substr(0, advice.size()), advice) << euc.err;
+  EXPECT_EQ(euc.err,
+            "rtconf: the phrase pack cannot be used:\n" + file +
+                ": not UTF-8 text, nor code page 932; convert it with: iconv -f EUC-JP-MS -t UTF-8 '" + file +
+                "' > '" + own.dir + "/euc pack-utf8.txt'\n" + file +
+                ":1: invalid UTF-8 at byte 10 of the line\n" + file + ": and 4 more problem(s)\n");
 
   // UTF-8 with a broken byte is not taken for code page 932: the line says so.
   std::string damaged = built_in;
@@ -381,6 +461,37 @@ TEST(CommandLine, CheckPhrasesSumsUpASoundPackOrListsTheFaults) {
   const Answer broken = run_rtconf("--check-phrases '" + own.dir + "/none.txt'", env);
   EXPECT_EQ(broken.status, 2);
   EXPECT_NE(broken.err.find("no such phrase pack"), std::string::npos) << broken.err;
+}
+
+// A line that would break badly on the screen is a warning: the pack is
+// still sound, the summary still on standard output and the status 0, and
+// the warning, in the locale's language, on the error output.
+TEST(CommandLine, CheckPhrasesWarnsOfABadBreakWithoutFailing) {
+  const OwnPacks own;
+  std::string pack = slurp(RTCONF_SOURCE_DIR "/data/phrases.txt");
+  // 72 columns of grumble: a four-column handle fills the row with it.
+  const std::size_t start = pack.find("\n13414 ") + 1;
+  pack.replace(start, pack.find('\n', start) - start,
+               "13414 あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもや");
+  own.add("wraps.txt", pack);
+  const Answer english =
+      run_rtconf("--check-phrases wraps", "LC_ALL=C.UTF-8 XDG_DATA_HOME='" + own.data_home + "'");
+  EXPECT_EQ(english.status, 0) << english.err;
+  EXPECT_NE(english.out.find(": a sound phrase pack (UTF-8)"), std::string::npos) << english.out;
+  EXPECT_NE(english.err.find(
+                "wraps.txt:" +
+                std::to_string(
+                    1 + std::count(pack.begin(), pack.begin() + static_cast<std::ptrdiff_t>(start), '\n')) +
+                ": grumbles, record 13414: warning: item 1 ends in the 80th column when "),
+            std::string::npos)
+      << english.err;
+  const Answer japanese =
+      run_rtconf("--check-phrases wraps", "LC_ALL=ja_JP.UTF-8 XDG_DATA_HOME='" + own.data_home + "'");
+  if (japanese.err.find("警告") == std::string::npos && japanese.err.find("warning") != std::string::npos)
+    GTEST_SKIP() << "no ja_JP.UTF-8 locale";
+  EXPECT_EQ(japanese.status, 0);
+  EXPECT_NE(japanese.err.find("grumbles、レコード 13414: 警告: 項目 1 は、"), std::string::npos)
+      << japanese.err;
 }
 
 }  // namespace

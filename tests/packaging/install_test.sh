@@ -28,6 +28,9 @@ done
 [ "$("$prefix/games/rtconf" --version | head -n 1)" = "rtconf $version" ] || { echo "wrong --version"; exit 1; }
 [ -f "$prefix/share/bash-completion/completions/rtconf" ] || { echo "no bash completion"; exit 1; }
 [ -f "$prefix/share/locale/ja/LC_MESSAGES/rtconf.mo" ] || { echo "no message catalogue"; exit 1; }
+# The packs' folder is named as a path without a detour through games/..
+XDG_DATA_HOME=$scratch/data LC_ALL=C "$prefix/games/rtconf" --list-phrases | grep -qx "$prefix/share/rtconf/phrases:" ||
+  { echo "--list-phrases does not name $prefix/share/rtconf/phrases"; "$prefix/games/rtconf" --list-phrases; exit 1; }
 # The installed program finds its own catalogue.
 if locale -a 2>/dev/null | grep -qi '^ja_JP.utf-\{0,1\}8$'; then
   LC_ALL=ja_JP.UTF-8 "$prefix/games/rtconf" -m 99 2>&1 | grep -q '会議の長さ' ||

@@ -39,22 +39,24 @@ int main(int argc, char** argv) {
     if (!rtconf::load_requested_phrases(*options.phrases, pack_store, stderr)) return 2;
     chosen.phrase_store = pack_store;
   }
-  // Every refusal comes before a new log file is made.
+  // Every refusal comes before a new log file is made (but a room's, which
+  // joining the room checks later: a refused room leaves the log empty).
   const std::string pack_path =
       options.phrases ? rtconf::phrase_pack_path(*options.phrases, rtconf::installed_pack_dirs()) : "";
   rtconf::RequestedLog log;
   if (!rtconf::open_requested_log(options, pack_path, log, stderr)) return 2;
-  if (!rtconf::terminal_usable(codeset_name)) return 1;
-  if (!rtconf::create_requested_log(options, log, stderr)) return 2;
   // A live room: the one who starts it chooses its conference, here, once
   // the pack is known to be sound; a member who joins plays the room's. A
   // member's log holds the transcript as their own screen shows it.
   if (options.room) {
+    if (!rtconf::create_requested_log(options, log, stderr)) return 2;
     const rtconf::RoomChoices room{chosen, options.speed};
     return rtconf::join_room(rtconf::JoinRequest{
         *options.room, rtconf::TerminalSettings{options.speed, options.quiet, log.fd, codeset_name, ""},
         [&room](int listen_fd, rtconf::RoomLog&) { return rtconf::run_room(listen_fd, room); }});
   }
+  if (!rtconf::terminal_usable(codeset_name)) return 1;
+  if (!rtconf::create_requested_log(options, log, stderr)) return 2;
   return rtconf::run_terminal_session(
       [&chosen](rtconf::Platform& platform) { return rtconf::run_conference_on(platform, chosen); },
       rtconf::TerminalSettings{options.speed, options.quiet, log.fd, codeset_name,

@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "cli/pack_answers.h"
 #include "cli/replay.h"
+#include "cli/web_place.h"
 #include "encoding/codeset.h"
 #include "flow/player_alone.h"
 #include "member/join_room.h"
@@ -17,6 +18,7 @@
 #include "phrases/pack_files.h"
 #include "room/run_room.h"
 #include "terminal/run_terminal_session.h"
+#include "web/web_door.h"
 
 int main(int argc, char** argv) {
   rtconf::messages_set_up(rtconf::catalogue_dirs());
@@ -49,11 +51,18 @@ int main(int argc, char** argv) {
   // the pack is known to be sound; a member who joins plays the room's. A
   // member's log holds the transcript as their own screen shows it.
   if (options.room) {
-    if (!rtconf::create_requested_log(options, log, stderr)) return 2;
     const rtconf::RoomChoices room{chosen, options.speed};
+    const rtconf::RoomProcess start_room = [&room](int listen_fd, rtconf::RoomLog&) {
+      return rtconf::run_room(listen_fd, room);
+    };
+    // The web door is one more kind of member: each browser in it is one.
+    if (options.web)
+      return rtconf::run_web_door(rtconf::WebDoorRequest{
+          *options.room, options.web->address, options.web->port, rtconf::web_page_dirs(), start_room});
+    if (!rtconf::create_requested_log(options, log, stderr)) return 2;
     return rtconf::join_room(rtconf::JoinRequest{
         *options.room, rtconf::TerminalSettings{options.speed, options.quiet, log.fd, codeset_name, ""},
-        [&room](int listen_fd, rtconf::RoomLog&) { return rtconf::run_room(listen_fd, room); }});
+        start_room});
   }
   if (!rtconf::terminal_usable(codeset_name)) return 1;
   if (!rtconf::create_requested_log(options, log, stderr)) return 2;

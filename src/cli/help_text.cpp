@@ -44,6 +44,13 @@ constexpr const char* help_paragraphs[] = {
        "--phrases and --speed of whoever starts it choose its conference, and are\n"
        "ignored when joining. Friends elsewhere join over SSH:\n"
        "  ssh -t HOST rtconf --room NAME\n"),
+    N_("Friends with a browser join through the room's web door:\n"
+       "  rtconf --web=[ADDR:]PORT --room=NAME\n"
+       "opens it and prints an address with a secret token to share, then a line\n"
+       "for each browser that comes or goes, until Ctrl+C or the room's end. It\n"
+       "listens on 127.0.0.1 unless ADDR says otherwise; anywhere else anyone with\n"
+       "the address can join and nothing is encrypted: share it through ssh -L or a\n"
+       "TLS proxy instead (man 6 rtconf).\n"),
     N_("Sign on with a handle, choose channel 1, then type chat lines or commands:\n"
        "  /U         member list            /E         leave the conference\n"
        "  /?         help                   /EC ON     echo your lines (on at start)\n"

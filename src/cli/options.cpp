@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/options.h"
 
+#include <arpa/inet.h>
 #include <getopt.h>
 
 #include <charconv>
@@ -23,7 +24,8 @@ enum : int {
   print_phrases_code,
   list_phrases_code,
   check_phrases_code,
-  room_code
+  room_code,
+  web_code
 };
 
 constexpr const char* short_options = ":s:m:ql:hV";  // the ':' lets us word the errors ourselves
@@ -41,6 +43,7 @@ constexpr option long_options[] = {
     {"check-phrases", required_argument, nullptr, check_phrases_code},
     {"list-phrases", no_argument, nullptr, list_phrases_code},
     {"room", required_argument, nullptr, room_code},
+    {"web", required_argument, nullptr, web_code},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -127,6 +130,15 @@ struct Parser {
         else
           o.room = std::string(value);
         break;
+      case web_code: {
+        WebListen listen;
+        if (parse_web_listen(value, listen))
+          o.web = listen;
+        else
+          fail(formatted(tr("invalid web address %s (PORT or ADDR:PORT, ADDR a numeric address)"),
+                         shown_argument(value).c_str()));
+        break;
+      }
       default:
         break;
     }
@@ -209,6 +221,24 @@ bool parse_minutes(std::string_view text, int& minutes) {
 
 bool parse_seed(std::string_view text, std::uint32_t& seed) { return parse_whole(text, seed); }
 
+bool parse_web_listen(std::string_view text, WebListen& listen) {
+  WebListen parsed;
+  std::string_view port = text;
+  if (const std::size_t colon = text.rfind(':'); colon != std::string_view::npos) {
+    std::string_view address = text.substr(0, colon);
+    port = text.substr(colon + 1);
+    const bool bracketed = address.size() > 2 && address.front() == '[' && address.back() == ']';
+    if (bracketed) address = address.substr(1, address.size() - 2);
+    parsed.address = address == "localhost" && !bracketed ? "127.0.0.1" : std::string(address);
+    unsigned char bytes[sizeof(in6_addr)];
+    const int family = bracketed ? AF_INET6 : AF_INET;
+    if (inet_pton(family, parsed.address.c_str(), bytes) != 1) return false;
+  }
+  if (!parse_whole(port, parsed.port)) return false;
+  listen = parsed;
+  return true;
+}
+
 ParsedCommandLine parse_command_line(int argc, char** argv) {
   Parser p;
   optind = 0;  // a fresh scan: getopt keeps its place in globals between calls
@@ -221,6 +251,11 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
   if (optind < argc)
     p.fail(formatted(tr("unexpected argument %s (rtconf takes options only)"),
                      shown_argument(argv[optind]).c_str()));
+  if (p.result.options.web && !p.result.options.room)
+    p.fail(tr("option '--web' needs '--room', the room it opens a door to"));
+  // The door keeps no one's transcript: each browser shows its own.
+  if (p.result.options.web && p.result.options.log_path)
+    p.fail(tr("options '--log' and '--web' cannot be used together"));
   if (p.winner) {
     p.result.action = *p.winner;
   } else if (!p.first_error.empty()) {

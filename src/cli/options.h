@@ -9,6 +9,14 @@
 
 namespace rtconf {
 
+// Where the web door listens: a numeric address (IPv4, or IPv6 without its
+// brackets) and a port, 0 for one the system picks.
+struct WebListen {
+  std::string address = "127.0.0.1";
+  std::uint16_t port = 0;
+  friend bool operator==(const WebListen&, const WebListen&) = default;
+};
+
 // What the player chose; every field holds its default when not given.
 struct Options {
   double speed = 1;                         // typing pace factor: 2 is twice as fast
@@ -19,6 +27,7 @@ struct Options {
   std::optional<std::string> phrases;       // the pack to play: a file or an installed pack's name
   std::optional<std::string> pack_to_show;  // --print-phrases NAME or --check-phrases NAME
   std::optional<std::string> room;          // the live room to join: a name, or a socket path with '/'
+  std::optional<WebListen> web;             // open the room's web door there
 };
 
 enum class CommandAction { run, help, version, usage_error, print_phrases, list_phrases, check_phrases };
@@ -44,5 +53,8 @@ ParsedCommandLine parse_command_line(int argc, char** argv);
 bool parse_speed(std::string_view text, double& speed);
 bool parse_minutes(std::string_view text, int& minutes);
 bool parse_seed(std::string_view text, std::uint32_t& seed);
+// "[ADDR:]PORT": ADDR a numeric IPv4 address, an IPv6 one in brackets or
+// "localhost" (127.0.0.1), 127.0.0.1 when left out.
+bool parse_web_listen(std::string_view text, WebListen& listen);
 
 }  // namespace rtconf

@@ -90,6 +90,28 @@ TEST(Options, RoomTakesANameOrASocketPath) {
   EXPECT_EQ(parse({"--room", "x", "--help"}).action, CommandAction::help);
 }
 
+TEST(Options, WebTakesAPortAndANumericAddress) {
+  const struct {
+    const char* value;
+    WebListen listen;
+  } cases[] = {
+      {"8080", {"127.0.0.1", 8080}},   {"0", {"127.0.0.1", 0}},
+      {"0.0.0.0:80", {"0.0.0.0", 80}}, {"localhost:65535", {"127.0.0.1", 65535}},
+      {"[::1]:8080", {"::1", 8080}},   {"[::]:1", {"::", 1}},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommandLine p = parse({"--room", "x", "--web", c.value});
+    ASSERT_EQ(p.action, CommandAction::run) << c.value << ": " << p.error;
+    EXPECT_EQ(p.options.web, c.listen) << c.value;
+  }
+  for (const char* wrong : {"", "65536", "-1", "80x", ":80", "example.org:80", "::1:80", "[127.0.0.1]:80",
+                            "1.2.3:80", "[::1]", "localhost"}) {
+    const ParsedCommandLine p = parse({"--room", "x", "--web", wrong});
+    EXPECT_EQ(p.action, CommandAction::usage_error) << wrong;
+    EXPECT_NE(p.error.find("invalid web address"), std::string::npos) << wrong << ": " << p.error;
+  }
+}
+
 struct BadLine {
   std::vector<const char*> words;
   const char* error;
@@ -111,6 +133,9 @@ TEST(Options, EveryMistakeIsAUsageErrorNamingIt) {
       {{"--room="}, "option '--room' needs the name of a room or the path of its socket"},
       {{"--room"}, "option '--room' needs a value"},
       {{"--room", "x", "-m", "0", "-l", "x.log"}, "invalid minutes '0' (a whole number from 1 to 60)"},
+      {{"--web", "8080"}, "option '--web' needs '--room', the room it opens a door to"},
+      {{"--room", "x", "--web", "8080", "-l", "x.log"},
+       "options '--log' and '--web' cannot be used together"},
       {{"-l"}, "option '-l' needs a value"},
       {{"--minutes"}, "option '--minutes' needs a value"},
       {{"--quiet=yes"}, "option '--quiet=yes' takes no value"},

@@ -22,7 +22,7 @@ cd "$(mktemp -d)"
 check "$(complete_words "$program" --ph)" "--phrases= " "--ph"
 check "$(complete_words "$program" --check)" "--check-phrases= " "--check"
 check "$(complete_words "$program" -)" "$(printf '%s\n' -s --speed= -m --minutes= --seed= -q --quiet -l --log= \
-  --phrases= --print-phrases --check-phrases= --list-phrases --room= -h --help -V --version | sort | tr '\n' ' ')" "-"
+  --phrases= --print-phrases --check-phrases= --list-phrases --room= --web= -h --help -V --version | sort | tr '\n' ' ')" "-"
 check "$(complete_words "$program" --phrases so)" "sorakujira " "--phrases so"
 check "$(complete_words "$program" --phrases=de)" "default " "--phrases=de"
 check "$(complete_words "$program" -q --print-phrases "")" "default sorakujira " "--print-phrases"

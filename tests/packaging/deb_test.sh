@@ -32,7 +32,9 @@ trap 'rm -rf "$expected" "$actual" "$unpacked"' EXIT
     ./usr/share/man/man5/ ./usr/share/man/man5/rtconf-phrases.5.gz ./usr/share/man/ja/man5/ \
     ./usr/share/man/ja/man5/rtconf-phrases.5.gz \
     ./usr/share/man/man6/rtconf.6.gz ./usr/share/rtconf/ ./usr/share/rtconf/phrases/ \
-    ./usr/share/rtconf/phrases/default.txt
+    ./usr/share/rtconf/phrases/default.txt ./usr/share/rtconf/web/ ./usr/share/rtconf/web/icon.svg \
+    ./usr/share/rtconf/web/index.html ./usr/share/rtconf/web/rtconf.css ./usr/share/rtconf/web/rtconf.js \
+    ./usr/share/rtconf/web/xterm-LICENSE ./usr/share/rtconf/web/xterm.css ./usr/share/rtconf/web/xterm.js
   for pack in "$source_dir"/data/packs/*.txt; do
     [ -e "$pack" ] && echo "./usr/share/rtconf/phrases/$(basename "$pack")"
   done

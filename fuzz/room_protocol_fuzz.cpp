@@ -80,6 +80,10 @@ void check_member_message(std::string_view packet) {
     check(rtconf::encode_member_hello(hello->version) == packet);
     return;
   }
+  if (const auto* query = std::get_if<rtconf::StatusQuery>(&*message)) {
+    check(rtconf::encode_status_query(query->version) == packet);
+    return;
+  }
   const auto& keys = std::get<rtconf::MemberKeys>(*message).keys;
   check(!keys.empty() && keys.size() <= rtconf::keys_per_packet);
   check(rtconf::encode_member_keys(keys) == packet);
@@ -107,6 +111,12 @@ void check_room_message(std::string_view packet) {
     check_screen_update(*update);
   } else if (const auto* end = std::get_if<rtconf::RoomEndMessage>(&*message)) {
     check(rtconf::encode_room_end(end->why) == packet);
+  } else if (const auto* status = std::get_if<rtconf::RoomStatus>(&*message)) {
+    // Another version's status is only its version; ours encodes back whole.
+    if (status->version == rtconf::room_protocol_version)
+      check(rtconf::encode_room_status(*status) == packet);
+    check(status->members >= 0 && status->members <= 50 && status->minutes_left >= 0 &&
+          status->minutes_left <= 60);
   } else {
     check(rtconf::encode_bell() == packet);
   }

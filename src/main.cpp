@@ -14,6 +14,7 @@
 #include "encoding/codeset.h"
 #include "flow/player_alone.h"
 #include "member/join_room.h"
+#include "member/list_rooms.h"
 #include "messages/catalogue.h"
 #include "phrases/pack_files.h"
 #include "room/run_room.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   const std::optional<rtconf::Codeset> codeset = rtconf::codeset_from_name(codeset_name);
   // --help, --version, the phrase-pack answers or a usage error: answered
   // before the terminal is touched.
+  if (command_line.action == rtconf::CommandAction::list_rooms) return rtconf::list_rooms(stdout, stderr);
   if (command_line.action != rtconf::CommandAction::run)
     return rtconf::answer_command_line(command_line, codeset.value_or(rtconf::Codeset::utf8), stdout, stderr);
   const rtconf::Options& options = command_line.options;

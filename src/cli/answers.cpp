@@ -35,6 +35,7 @@ int answer_command_line(const ParsedCommandLine& parsed, Codeset codeset, std::F
     case CommandAction::list_phrases:
       return list_installed_phrases(codeset, out, err);
     case CommandAction::usage_error:
+    case CommandAction::list_rooms:  // the member's to answer, in main
     case CommandAction::run:
       break;
   }

@@ -34,6 +34,7 @@ constexpr const char* help_paragraphs[] = {
        "      --list-phrases  list the phrase packs, folder by folder, and exit\n"
        "      --room=NAME     join the live room NAME, starting it when nobody has\n"
        "                      (a NAME with '/' is the path of its socket)\n"
+       "      --list-rooms    list your live rooms, their members and minutes left\n"
        "  -h, --help          show this help and exit\n"
        "  -V, --version       show the version and the licence and exit\n"),
     N_("Your own packs go in $XDG_DATA_HOME/rtconf/phrases (by default\n"

@@ -25,6 +25,7 @@ enum : int {
   list_phrases_code,
   check_phrases_code,
   room_code,
+  list_rooms_code,
   web_code
 };
 
@@ -43,6 +44,7 @@ constexpr option long_options[] = {
     {"check-phrases", required_argument, nullptr, check_phrases_code},
     {"list-phrases", no_argument, nullptr, list_phrases_code},
     {"room", required_argument, nullptr, room_code},
+    {"list-rooms", no_argument, nullptr, list_rooms_code},
     {"web", required_argument, nullptr, web_code},
     {nullptr, 0, nullptr, 0},
 };
@@ -79,7 +81,7 @@ std::string offending_option(char** argv, int next_index, int code) {
 struct Parser {
   ParsedCommandLine result;
   std::optional<CommandAction> winner;       // --help or --version, the first given
-  std::optional<CommandAction> pack_action;  // --print-phrases or --list-phrases, the first given
+  std::optional<CommandAction> pack_action;  // a pack answer or --list-rooms, the first given
   std::string first_error;
 
   void fail(std::string message) {
@@ -180,6 +182,9 @@ struct Parser {
         break;
       case list_phrases_code:
         if (!pack_action) pack_action = CommandAction::list_phrases;
+        break;
+      case list_rooms_code:
+        if (!pack_action) pack_action = CommandAction::list_rooms;
         break;
       case ':':
         fail(formatted(tr("option %s needs a value"), offending_option(argv, optind, optopt).c_str()));

@@ -30,7 +30,16 @@ struct Options {
   std::optional<WebListen> web;             // open the room's web door there
 };
 
-enum class CommandAction { run, help, version, usage_error, print_phrases, list_phrases, check_phrases };
+enum class CommandAction {
+  run,
+  help,
+  version,
+  usage_error,
+  print_phrases,
+  list_phrases,
+  check_phrases,
+  list_rooms
+};
 
 struct ParsedCommandLine {
   CommandAction action = CommandAction::run;

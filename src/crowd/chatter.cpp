@@ -11,8 +11,6 @@ namespace rtconf {
 
 namespace {
 
-constexpr float seconds_per_day = 86400;
-
 bool both_present(const Conference& c, int a, int b) {
   return a != b && is_present(c.roster, a) && is_present(c.roster, b);
 }

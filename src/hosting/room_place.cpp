@@ -14,18 +14,15 @@
 #include "messages/catalogue.h"
 
 namespace rtconf {
-namespace {
 
-// The folder of the rooms of this user: the runtime folder the session
-// manager made for them when there is one (an absolute path only: a relative
-// one would move with the working folder), else one of our own in /tmp.
+// The runtime folder the session manager made for the user when there is
+// one (an absolute path only: a relative one would move with the working
+// folder), else one of our own in /tmp.
 std::string room_folder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/rtconf";
   return "/tmp/rtconf-" + std::to_string(geteuid());
 }
-
-}  // namespace
 
 bool room_socket_path(std::string_view name, std::string& path, std::string& error) {
   const std::string shown = escaped_for_message(name);

@@ -19,4 +19,7 @@ namespace rtconf {
 // path is too long for a socket address.
 bool room_socket_path(std::string_view name, std::string& path, std::string& error);
 
+// The folder of the rooms of this user, by name, as above; it may not exist.
+std::string room_folder();
+
 }  // namespace rtconf

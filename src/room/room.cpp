@@ -85,7 +85,14 @@ void room_take_packet(Room& room, Seat& seat, std::string_view packet, RoomTime 
   const std::optional<MemberMessage> message = parse_member_message(packet);
   const auto* hello = message ? std::get_if<MemberHello>(&*message) : nullptr;
   const auto* keys = message ? std::get_if<MemberKeys>(&*message) : nullptr;
-  if (seat.stage == SeatStage::hello && hello != nullptr) {
+  const auto* query = message ? std::get_if<StatusQuery>(&*message) : nullptr;
+  if (seat.stage == SeatStage::hello && query != nullptr) {
+    // Only asking: the answer, then the connection closes. Never a member,
+    // so nobody sees it come or go.
+    seat.outbox.push_back(encode_room_status(room_status(room)));
+    seat.outbox_bytes += seat.outbox.back().size();
+    seat.stage = SeatStage::gone;
+  } else if (seat.stage == SeatStage::hello && hello != nullptr) {
     if (hello->version != room_protocol_version) {
       let_seat_go(seat, RoomEnd::version);
     } else if (std::count_if(room.seats.begin(), room.seats.end(),
@@ -101,6 +108,22 @@ void room_take_packet(Room& room, Seat& seat, std::string_view packet, RoomTime 
   } else {
     room_seat_lost(room, seat);  // not our language, or out of turn
   }
+}
+
+RoomStatus room_status(const Room& room) {
+  RoomStatus status;
+  status.members = static_cast<int>(std::count_if(room.seats.begin(), room.seats.end(), [](const auto& s) {
+    return s->stage != SeatStage::hello && s->stage != SeatStage::gone;
+  }));
+  const Conference& c = *room.conference;
+  status.started = c.conference_started;
+  if (status.started) {
+    // As the host counts: the minutes chosen less the whole minutes gone.
+    float elapsed = clock_seconds(c.clock()) - c.start_time;
+    if (elapsed < 0) elapsed += seconds_per_day;  // midnight has passed
+    status.minutes_left = std::max(0, static_cast<int>(c.chosen.minutes) - static_cast<int>(elapsed / 60));
+  }
+  return status;
 }
 
 void room_seat_lost(Room& room, Seat& seat) {

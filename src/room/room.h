@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "room/room_state.h"
+#include "wire/room_protocol.h"
 
 namespace rtconf {
 
@@ -17,6 +18,8 @@ Seat& room_add_seat(Room& room, int fd, RoomTime now);
 // One packet the connection sent. A packet that is not well formed, or
 // comes out of turn, lets the member go (their connection only).
 void room_take_packet(Room& room, Seat& seat, std::string_view packet, RoomTime now);
+// How the room stands, for a StatusQuery: members, started, minutes left.
+RoomStatus room_status(const Room& room);
 // The connection closed or failed: the member leaves as with /E.
 void room_seat_lost(Room& room, Seat& seat);
 // Plays what is due at `now`: typed steps and the crowd's turns. Returns

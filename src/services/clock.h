@@ -14,6 +14,7 @@ struct ClockReading {
 };
 
 constexpr int hundredths_per_day = 8'640'000;
+constexpr float seconds_per_day = 86400;
 
 float clock_seconds(const ClockReading& reading);
 // The system clock now, in local time.

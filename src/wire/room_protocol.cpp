@@ -19,6 +19,10 @@
 //   'E' end        reason (RoomEnd)                               2 bytes
 //   'L' line       a transcript line as the member's screen showed
 //                  it, Shift-JIS (for the member's log)         1 + length
+//   'Q' query      "rtconf-room", version                        13 bytes
+//   'T' status     "rtconf-room", version, then in version 2:
+//                  members (0..50), started (0, 1), minutes left
+//                  (0..60, 0 when not started)                   16 bytes
 //
 // A span starts and ends on whole characters, and its cells are what a
 // terminal shows: printable single bytes, a valid Shift-JIS pair in a lead
@@ -35,7 +39,7 @@ namespace rtconf {
 namespace {
 
 constexpr char hello_type = 'H', keys_type = 'K', screen_type = 'S', bell_type = 'B', end_type = 'E',
-               line_type = 'L';
+               query_type = 'Q', status_type = 'T', line_type = 'L';
 constexpr std::string_view hello_magic = "rtconf-room";
 constexpr std::size_t hello_size = 1 + hello_magic.size() + 1;
 constexpr std::size_t keys_header_size = 3;
@@ -84,9 +88,42 @@ bool is_valid_key(Key key) {
 
 bool is_pair(std::uint8_t lead, std::uint8_t trail) { return trail != 0 && is_sjis_character(lead, trail); }
 
+constexpr std::size_t status_size = hello_size + 3;
+constexpr int most_status_members = 50;
+constexpr int most_status_minutes = 60;
+
+// The hello, the query and the status begin alike: the type, the magic,
+// the version. Nothing when the packet does not.
+std::optional<std::uint8_t> greeting_version(std::string_view packet) {
+  if (packet.size() < hello_size || packet.substr(1, hello_magic.size()) != hello_magic) return std::nullopt;
+  return byte_at(packet, hello_size - 1);
+}
+
+std::string greeting(char type, std::uint8_t version) {
+  std::string out(1, type);
+  out += hello_magic;
+  put_byte(out, version);
+  return out;
+}
+
 std::optional<MemberMessage> parse_hello(std::string_view packet) {
-  if (packet.size() != hello_size || packet.substr(1, hello_magic.size()) != hello_magic) return std::nullopt;
-  return MemberHello{byte_at(packet, hello_size - 1)};
+  const std::optional<std::uint8_t> version = greeting_version(packet);
+  if (!version || packet.size() != hello_size) return std::nullopt;
+  if (packet[0] == query_type) return StatusQuery{*version};
+  return MemberHello{*version};
+}
+
+std::optional<RoomMessage> parse_status(std::string_view packet) {
+  const std::optional<std::uint8_t> version = greeting_version(packet);
+  if (!version) return std::nullopt;
+  if (*version != room_protocol_version) return RoomStatus{*version};
+  if (packet.size() != status_size) return std::nullopt;
+  RoomStatus status{*version, byte_at(packet, hello_size), byte_at(packet, hello_size + 1) == 1,
+                    byte_at(packet, hello_size + 2)};
+  if (status.members > most_status_members || byte_at(packet, hello_size + 1) > 1 ||
+      status.minutes_left > most_status_minutes || (!status.started && status.minutes_left != 0))
+    return std::nullopt;
+  return status;
 }
 
 std::optional<MemberMessage> parse_keys(std::string_view packet) {
@@ -249,10 +286,15 @@ void copy_span(Console& screen, const Span& span) {
 
 }  // namespace
 
-std::string encode_member_hello(std::uint8_t version) {
-  std::string out(1, hello_type);
-  out += hello_magic;
-  put_byte(out, version);
+std::string encode_member_hello(std::uint8_t version) { return greeting(hello_type, version); }
+
+std::string encode_status_query(std::uint8_t version) { return greeting(query_type, version); }
+
+std::string encode_room_status(const RoomStatus& status) {
+  std::string out = greeting(status_type, status.version);
+  put_byte(out, std::clamp(status.members, 0, most_status_members));
+  put_byte(out, status.started ? 1 : 0);
+  put_byte(out, status.started ? std::clamp(status.minutes_left, 0, most_status_minutes) : 0);
   return out;
 }
 
@@ -271,6 +313,7 @@ std::optional<MemberMessage> parse_member_message(std::string_view packet) {
   if (packet.empty()) return std::nullopt;
   switch (packet[0]) {
     case hello_type:
+    case query_type:
       return parse_hello(packet);
     case keys_type:
       return parse_keys(packet);
@@ -318,6 +361,8 @@ std::optional<RoomMessage> parse_room_message(std::string_view packet) {
       return RoomEndMessage{static_cast<RoomEnd>(byte_at(packet, 1))};
     case line_type:
       return TranscriptLineMessage{std::string(packet.substr(1))};
+    case status_type:
+      return parse_status(packet);
   }
   return std::nullopt;
 }

@@ -34,9 +34,16 @@ struct MemberHello {
 struct MemberKeys {
   std::vector<Key> keys;
 };
-using MemberMessage = std::variant<MemberHello, MemberKeys>;
+// Instead of a hello: a program that only asks how the room stands
+// (--list-rooms). It never becomes a member; the room answers with its
+// RoomStatus and hangs up.
+struct StatusQuery {
+  std::uint8_t version = room_protocol_version;
+};
+using MemberMessage = std::variant<MemberHello, MemberKeys, StatusQuery>;
 
 std::string encode_member_hello(std::uint8_t version = room_protocol_version);
+std::string encode_status_query(std::uint8_t version = room_protocol_version);
 std::string encode_member_keys(std::span<const Key> keys);  // 1 to keys_per_packet keys
 // Nothing when the bytes are not one whole, valid message. A hello of
 // another version parses (so that the room can say why it refuses it).
@@ -80,7 +87,18 @@ struct TranscriptLineMessage {
 struct RoomEndMessage {
   RoomEnd why = RoomEnd::normal;
 };
-using RoomMessage = std::variant<ScreenUpdateMessage, BellMessage, RoomEndMessage, TranscriptLineMessage>;
+// The answer to a StatusQuery. A status of another version parses with
+// its version alone, the rest being that version's own.
+struct RoomStatus {
+  std::uint8_t version = room_protocol_version;
+  int members = 0;       // signed on or signing on, 0 to 50
+  bool started = false;  // the first chat line has opened the conference
+  int minutes_left = 0;  // once started: as the host counts them, 0 to 60
+  bool operator==(const RoomStatus&) const = default;
+};
+std::string encode_room_status(const RoomStatus& status);
+using RoomMessage =
+    std::variant<ScreenUpdateMessage, BellMessage, RoomEndMessage, TranscriptLineMessage, RoomStatus>;
 
 // Nothing when the bytes are not one whole, valid message: a screen update
 // is checked cell by cell (rows, spans, cursor, cell kinds, and only

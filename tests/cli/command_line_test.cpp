@@ -145,6 +145,10 @@ TEST_P(JapaneseMessages, WhatToDoNextIsSaidInTheLocalesEncoding) {
                 "/rtconf' はシンボリックリンクなので、使いません。リンクを消せば (rm " + scratch +
                 "/rtconf) rtconf がそこに自分だけのフォルダーを作ります。または会議室にソケットのパスを"
                 "指定してください (--room パス)\n");
+  const Answer rooms = run_rtconf("--list-rooms", env);
+  EXPECT_EQ(rooms.status, 0);
+  EXPECT_EQ(as_utf8(rooms.out, l.iconv_name),
+            "動いている会議室はありません (" + scratch + "/rtconf にありません)\n");
   const std::string list = as_utf8(run_rtconf("--list-phrases", env).out, l.iconv_name);
   EXPECT_TRUE(list.starts_with(scratch +
                                "/data/rtconf/phrases: まだありません\n" RTCONF_BUILD_DIR
@@ -334,6 +338,15 @@ TEST(CommandLine, CheckPhrasesShowsTheTitleAsTheListDoes) {
   EXPECT_NE(run_rtconf("--check-phrases sorakujira", "LC_ALL= LC_MESSAGES= LANG=")
                 .out.find("title \"そらくじら牧場 ファン会議室\", forum \"そらくじＲＴ\""),
             std::string::npos);
+}
+
+TEST(CommandLine, ListRoomsSaysWhenNothingIsRunning) {
+  const std::string runtime = ::testing::TempDir() + "rtconf_cli_no_rooms_" + std::to_string(getpid());
+  const Answer a =
+      run_rtconf("--list-rooms", std::string(plain_locale) + " XDG_RUNTIME_DIR='" + runtime + "'");
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.out, "nothing is running: no live room in " + runtime + "/rtconf\n");
+  EXPECT_NE(access(runtime.c_str(), F_OK), 0) << "listing made the rooms' folder";
 }
 
 // Under SSH without a terminal, the way to get one.

@@ -237,6 +237,40 @@ TEST_F(RoomE2e, AChatLineOfOneMemberIsOnEveryScreenAndTheHostGreetsEach) {
   EXPECT_TRUE(chats(2, "見た見た", everyone()));
 }
 
+// --list-rooms in a terminal of its own, as a user asks: nothing running,
+// then the room with its members before and after it opens. A socket left
+// by a room that is gone is not listed.
+TEST_F(RoomE2e, ListRoomsShowsTheLiveRoomWithItsMembersAndMinutes) {
+  const auto listed = [&](std::string_view expected) {
+    Launch launch;
+    launch.setup = "export XDG_RUNTIME_DIR='" + runtime_dir_ + "'";
+    launch.arguments = " --list-rooms";
+    TmuxSession lister(launch);
+    ::testing::AssertionResult shown = lister.wait_for_text(expected, quick_bound);
+    if (shown) shown = lister.wait_for_exit(quick_bound);
+    if (shown && lister.exit_status() != 0) shown = ::testing::AssertionFailure() << "exit status not 0";
+    if (shown && shows(lister, containing("gone")))
+      shown = ::testing::AssertionFailure() << "a dead room's socket is listed:\n" << dump(lister.screen());
+    return shown;
+  };
+  EXPECT_TRUE(listed("nothing is running: no live room in " + runtime_dir_ + "/rtconf"));
+  ASSERT_TRUE(sign_three_on());
+  {
+    // A room that died and left its socket.
+    const int stale = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = runtime_dir_ + "/rtconf/gone";
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(stale);
+  }
+  EXPECT_TRUE(listed("  room          3 member(s), not started"));
+  ASSERT_TRUE(chats(0, opening_line, everyone()));
+  EXPECT_TRUE(listed("  room          3 member(s), 15 minute(s) left"));
+  EXPECT_TRUE(chats(2, "まだいる？", everyone()));
+}
+
 TEST_F(RoomE2e, TheMemberListAnswersOnlyItsTypistAndHoldsEveryMember) {
   ASSERT_TRUE(sign_three_on_and_open());
   member(1).type_line("/U");

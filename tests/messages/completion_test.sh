@@ -22,20 +22,38 @@ cd "$(mktemp -d)"
 check "$(complete_words "$program" --ph)" "--phrases= " "--ph"
 check "$(complete_words "$program" --check)" "--check-phrases= " "--check"
 check "$(complete_words "$program" -)" "$(printf '%s\n' -s --speed= -m --minutes= --seed= -q --quiet -l --log= \
-  --phrases= --print-phrases --check-phrases= --list-phrases --room= --web= -h --help -V --version | sort | tr '\n' ' ')" "-"
+  --phrases= --print-phrases --check-phrases= --list-phrases --room= --list-rooms --web= -h --help -V --version | sort | tr '\n' ' ')" "-"
 check "$(complete_words "$program" --phrases so)" "sorakujira " "--phrases so"
 check "$(complete_words "$program" --phrases=de)" "default " "--phrases=de"
 check "$(complete_words "$program" -q --print-phrases "")" "default sorakujira " "--print-phrases"
-# The rooms are the sockets of the rooms' folder; a word with '/' is a path.
+# The rooms are the live rooms that --list-rooms lists: a socket whose
+# room is gone, or a file, is not one. A word with '/' is a path.
 mkdir -p runtime/rtconf sub
 : >runtime/rtconf/not-a-socket
 : >sub/room-file
 if command -v python3 >/dev/null; then
-  python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET).bind(sys.argv[1])' \
-    runtime/rtconf/sunday
+  # A stand-in for a room that answers every status query: 2 members, not started.
+  python3 -c '
+import socket, sys
+gone = socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+gone.bind(sys.argv[2])
+gone.close()
+room = socket.socket(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+room.bind(sys.argv[1])
+room.listen(8)
+print("listening", flush=True)
+while True:
+    peer, _ = room.accept()
+    if peer.recv(64) == b"Qrtconf-room\x01":
+        peer.send(b"Trtconf-room\x01\x02\x00\x00")
+    peer.close()
+' runtime/rtconf/sunday runtime/rtconf/gone >listening &
+  room=$!
+  trap 'kill $room' EXIT
+  for _ in $(seq 100); do [ -s listening ] && break; sleep 0.1; done
   check "$(XDG_RUNTIME_DIR=$PWD/runtime complete_words "$program" --room "")" "sunday " "--room"
 else
-  echo "skipped the room names: no python3 to make a socket"
+  echo "skipped the room names: no python3 to stand in for a room"
 fi
 check "$(XDG_RUNTIME_DIR=$PWD/runtime complete_words "$program" --room sub/)" "sub/room-file " "--room sub/"
 echo "the completion completes options, pack names and rooms"

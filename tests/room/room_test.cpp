@@ -337,6 +337,36 @@ TEST_F(RoomTest, AForeignPeerIsLetGoAndNobodyElseNotices) {
   EXPECT_TRUE(a.shows("(1,aki)still here"));
 }
 
+// --list-rooms asks; the room answers and hangs up, and nobody in it
+// sees anyone come or go.
+TEST_F(RoomTest, AStatusQueryIsAnsweredAndTheAskerIsNoMember) {
+  const auto ask = [&] {
+    Seat& asker = room_add_seat(room, -1, now);
+    room_take_packet(room, asker, encode_status_query(), now);
+    EXPECT_EQ(asker.stage, SeatStage::gone);
+    EXPECT_EQ(asker.outbox.size(), 1u);
+    const std::optional<RoomMessage> answer = parse_room_message(asker.outbox.front());
+    asker.outbox.clear();
+    asker.outbox_bytes = 0;
+    settle();
+    return answer && std::holds_alternative<RoomStatus>(*answer) ? std::get<RoomStatus>(*answer)
+                                                                 : RoomStatus{0};
+  };
+  EXPECT_EQ(ask(), (RoomStatus{room_protocol_version, 0, false, 0}));
+  EXPECT_FALSE(room.anyone_joined) << "a room asked before anyone came still waits for its first member";
+  Member& a = sign_on("aki");
+  sign_on("beni");
+  EXPECT_EQ(ask(), (RoomStatus{room_protocol_version, 2, false, 0}));
+  type(a, "hello\r");
+  run_until_quiet();
+  EXPECT_EQ(ask(), (RoomStatus{room_protocol_version, 2, true, 15}));
+  time_of_day.hundredths += 270 * 100;  // four and a half minutes: the host would say 11
+  const ScreenCells before = a.screen.cells;
+  EXPECT_EQ(ask(), (RoomStatus{room_protocol_version, 2, true, 11}));
+  run_until_quiet();
+  EXPECT_EQ(a.screen.cells.rows, before.rows) << "asking shows nothing to the members";
+}
+
 TEST_F(RoomTest, AStalledMemberIsSentNothingUntilItTakesPacketsAgainThenOneUpdate) {
   Member& a = sign_on("aki");
   Member& b = sign_on("bun");

@@ -238,6 +238,26 @@ TEST(RoomMessages, BellAndEveryEndParseAsEncoded) {
   }
 }
 
+// A program that only asks how a room stands, and the room's answer.
+TEST(StatusMessages, AQueryAndAStatusParseAsEncoded) {
+  for (std::uint8_t version : {room_protocol_version, std::uint8_t{7}}) {
+    const std::optional<MemberMessage> query = parse_member_message(encode_status_query(version));
+    ASSERT_TRUE(query && std::holds_alternative<StatusQuery>(*query));
+    EXPECT_EQ(std::get<StatusQuery>(*query).version, version);
+  }
+  for (const RoomStatus& status :
+       {RoomStatus{room_protocol_version, 0, false, 0}, RoomStatus{room_protocol_version, 50, true, 60},
+        RoomStatus{room_protocol_version, 3, true, 0}}) {
+    const std::optional<RoomMessage> message = parse_room_message(encode_room_status(status));
+    ASSERT_TRUE(message && std::holds_alternative<RoomStatus>(*message));
+    EXPECT_EQ(std::get<RoomStatus>(*message), status);
+  }
+  // Another version's status says which version, whatever follows it.
+  const std::optional<RoomMessage> other = parse_room_message("Trtconf-room" + bytes({9, 200, 7, 7, 7}));
+  ASSERT_TRUE(other && std::holds_alternative<RoomStatus>(*other));
+  EXPECT_EQ(std::get<RoomStatus>(*other), RoomStatus{9});
+}
+
 // ---- what the readers refuse ----
 
 enum class Reader { member, room };
@@ -265,7 +285,9 @@ TEST(RefusedPackets, TheirValidBasesParse) {
   EXPECT_TRUE(parse_room_message(update({1, 1, 1, 'a', 0, 0, 2, 1, 2, 0x8A, 0xBF, 1, 0, 0, 2})));
   EXPECT_TRUE(parse_room_message(update_header));
   EXPECT_TRUE(parse_member_message(keys_packet({1, 0, 'a', 0})));
-  EXPECT_TRUE(parse_member_message("Hrtconf-room" + bytes({1})));
+  EXPECT_TRUE(parse_member_message("Hrtconf-room" + bytes({room_protocol_version})));
+  EXPECT_TRUE(parse_member_message("Qrtconf-room" + bytes({room_protocol_version})));
+  EXPECT_TRUE(parse_room_message("Trtconf-room" + bytes({room_protocol_version, 3, 1, 12})));
 }
 
 const Refused refused[] = {
@@ -274,7 +296,7 @@ const Refused refused[] = {
     {"a screen update sent to the room", Reader::member, update_header},
     {"a hello of another magic", Reader::member, "Hrtconf-rooM" + bytes({1})},
     {"a hello cut short", Reader::member, "Hrtconf-room"},
-    {"a hello with a byte after it", Reader::member, "Hrtconf-room" + bytes({1, 0})},
+    {"a hello with a byte after it", Reader::member, "Hrtconf-room" + bytes({room_protocol_version, 0})},
     {"no keys", Reader::member, keys_packet({0, 0})},
     {"more keys than a packet takes", Reader::member, too_many_keys()},
     {"a key count cut short", Reader::member, keys_packet({1})},
@@ -318,6 +340,19 @@ const Refused refused[] = {
     {"an end without its reason", Reader::room, "E"},
     {"an unknown end reason", Reader::room, bytes({'E', 6})},
     {"an end with a byte after it", Reader::room, bytes({'E', 0, 0})},
+    {"a query with a byte after it", Reader::member, "Qrtconf-room" + bytes({room_protocol_version, 0})},
+    {"a query of another magic", Reader::member, "Qrtconf-rooM" + bytes({1})},
+    {"a status sent to the room", Reader::member, "Trtconf-room" + bytes({room_protocol_version, 3, 1, 12})},
+    {"a query sent to a member", Reader::room, encode_status_query()},
+    {"a status cut short", Reader::room, "Trtconf-room" + bytes({room_protocol_version, 3, 1})},
+    {"a status with a byte after it", Reader::room,
+     "Trtconf-room" + bytes({room_protocol_version, 3, 1, 12, 0})},
+    {"a status of 51 members", Reader::room, "Trtconf-room" + bytes({room_protocol_version, 51, 1, 12})},
+    {"a status neither started nor not", Reader::room,
+     "Trtconf-room" + bytes({room_protocol_version, 3, 2, 12})},
+    {"a status of 61 minutes left", Reader::room, "Trtconf-room" + bytes({room_protocol_version, 3, 1, 61})},
+    {"minutes left before the start", Reader::room,
+     "Trtconf-room" + bytes({room_protocol_version, 3, 0, 12})},
 };
 
 class RefusedPacket : public ::testing::TestWithParam<Refused> {};

@@ -10,11 +10,12 @@
 
 namespace rtconf {
 
-void member_came_in(Room& room, Seat& seat) {
+void member_came_in(Room& room, Seat& seat, RoomTime now) {
   // A member who comes in while a line is being typed sees the next one whole.
   seat.live = !room.mid_line;
+  seat.announced = join_budget_take(room.join_budget, seat.uid, now);
   Conference& c = *room.conference;
-  if (c.conference_started) host_welcome(c, seat.speaker.handle);
+  if (seat.announced && c.conference_started) host_welcome(c, seat.speaker.handle);
 }
 
 void member_says(Room& room, Seat& seat) {
@@ -40,7 +41,7 @@ void member_leaves(Room& room, Seat& seat) {
   Conference& c = *room.conference;
   if (!is_member(c, seat.speaker)) return;
   member_goes_out(c, seat.speaker);
-  if (!c.closed) say_goodbye(c, seat.speaker.handle);
+  if (seat.announced && !c.closed) say_goodbye(c, seat.speaker.handle);
 }
 
 }  // namespace rtconf

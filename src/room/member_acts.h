@@ -9,8 +9,8 @@
 namespace rtconf {
 
 // The member is in the channel: the host welcomes them, once the
-// conference is open.
-void member_came_in(Room& room, Seat& seat);
+// conference is open and the greetings' budget allows.
+void member_came_in(Room& room, Seat& seat, RoomTime now);
 // The member entered seat.speaker.input_line.
 void member_says(Room& room, Seat& seat);
 // The member is out of the channel from now on (a lost connection, the

@@ -13,13 +13,11 @@
 #include <vector>
 
 #include "conference/conference.h"
+#include "room/join_budget.h"
 #include "room/run_room.h"
 #include "screen/transcript.h"
 
 namespace rtconf {
-
-using RoomClock = std::chrono::steady_clock;
-using RoomTime = RoomClock::time_point;
 
 // The most members a room takes: JOB numbers 50 to 99 fit the listing's
 // two columns.
@@ -78,6 +76,9 @@ struct Seat {
   bool live = false;
   LineInProgress typing;
 
+  unsigned uid = 0;       // the connecting user's, for the greetings' budget
+  bool announced = true;  // greeted on arrival, so seen off when leaving
+
   int sent_row = 0;  // the cursor as the last packet placed it
   int sent_column = 0;
   double allowance = member_line_burst;  // lines it may still send now
@@ -128,6 +129,7 @@ struct Room {
   bool mid_line = false;             // a character has been typed since the last line end
   bool over = false;                 // everyone has been let go
   bool anyone_joined = false;
+  JoinBudget join_budget;
 };
 
 inline bool in_channel(const Seat& seat) {

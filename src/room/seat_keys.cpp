@@ -44,7 +44,7 @@ void take_key(Room& room, Seat& seat, Key key, RoomTime now) {
     case KeyOutcome::signing_on:
       return;
     case KeyOutcome::came_in:
-      member_came_in(room, seat);
+      member_came_in(room, seat, now);
       return;
     case KeyOutcome::line:
       line_entered(room, seat, now);

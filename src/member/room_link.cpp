@@ -114,6 +114,8 @@ void room_link_receive(RoomLink& link) {
       link.mirror.damage.reset();
     } else if (std::holds_alternative<BellMessage>(*message)) {
       if (!std::exchange(rang, true)) link.platform.beep();
+    } else if (const auto* line = std::get_if<TranscriptLineMessage>(&*message)) {
+      link.platform.record_line(line->line);  // to the member's log, if they keep one
     } else {
       room_ended(std::get<RoomEndMessage>(*message).why);
     }

@@ -111,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 1:
         if (seat != nullptr)
-          rtconf::room_take_packet(room, *seat, rtconf::encode_member_hello(in.next() < 240 ? 1 : in.next()), now);
+          rtconf::room_take_packet(room, *seat, rtconf::encode_member_hello(in.next() < 240 ? 1 : in.next()),
+                                   now);
         break;
       case 2:
       case 3:

@@ -238,7 +238,6 @@ TEST(RoomStart, AStateFolderOpenToOthersIsRefusedBeforeAnyRoomStarts) {
   EXPECT_NE(lstat((scratch / "room").c_str(), &st), 0);
 }
 
-
 #if defined(__SANITIZE_ADDRESS__)
 #define ROOM_TEST_LEAK_CHECK 1
 #elif defined(__has_feature)
@@ -264,7 +263,8 @@ TEST(RoomStart, TheSanitizerBuildChecksTheRoomForLeaks) {
       error))
       << error;
   const std::string log = scratch.log_of("room");
-  for (int i = 0; i < 2000 && slurp(log).find("detected memory leaks") == std::string::npos; ++i) usleep(10'000);
+  for (int i = 0; i < 2000 && slurp(log).find("detected memory leaks") == std::string::npos; ++i)
+    usleep(10'000);
   EXPECT_NE(slurp(log).find("detected memory leaks"), std::string::npos) << slurp(log);
 }
 #endif

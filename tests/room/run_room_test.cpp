@@ -295,7 +295,7 @@ TEST(RunRoom, OutOfDescriptorsTheRoomRestsInsteadOfSpinning) {
       // Lowered once the room is built and waits: the sanitizers' runtimes
       // may want a descriptor of their own while it is being built.
       const auto wait = room.world.wait;
-      room.world.wait = [&room, wait, lowered = false](pollfd* fds, nfds_t count, int timeout_ms) mutable {
+      room.world.wait = [wait, lowered = false](pollfd* fds, nfds_t count, int timeout_ms) mutable {
         if (!std::exchange(lowered, true)) {
           const int high = fcntl(0, F_DUPFD, 0);
           close(high);

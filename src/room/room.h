@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "conference/conference.h"
+#include "room/join_budget.h"
 #include "room/room_platform.h"
 #include "room/run_room.h"
 #include "screen/line_input.h"
@@ -21,9 +22,6 @@
 #include "wire/room_protocol.h"
 
 namespace rtconf {
-
-using RoomClock = std::chrono::steady_clock;
-using RoomTime = RoomClock::time_point;
 
 // The most members a room takes: JOB numbers 50 to 99 fit the listing's
 // two columns.
@@ -67,6 +65,8 @@ struct Seat {
 
   int job = 0;
   Text handle;
+  unsigned uid = 0;       // the connecting user's, for the greetings' budget
+  bool announced = true;  // greeted on arrival, so seen off when leaving
   bool centre_echo = true;
   double allowance = member_line_burst;  // lines it may still send now
   RoomTime allowance_at{};
@@ -102,6 +102,7 @@ struct Room {
   bool closing = false;  // the closing ceremony is being typed
   bool over = false;     // everyone has been let go
   bool anyone_joined = false;
+  JoinBudget join_budget;
 };
 
 // A new connection; it speaks once its hello has come.

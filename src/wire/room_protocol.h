@@ -19,7 +19,7 @@ namespace rtconf {
 
 // A packet never exceeds this: a whole screen of cells fits with room to spare.
 inline constexpr std::size_t room_packet_limit = 16384;
-inline constexpr std::uint8_t room_protocol_version = 1;
+inline constexpr std::uint8_t room_protocol_version = 2;
 // Keys in one packet, at most: a paste comes in several.
 inline constexpr std::size_t keys_per_packet = 512;
 
@@ -60,6 +60,11 @@ std::optional<MemberMessage> parse_member_message(std::string_view packet);
 std::string encode_screen_update(const Console& screen, const Damage& damage);
 // The bell.
 std::string encode_bell();
+// One transcript line as the member's screen showed it, once it ended: the
+// member keeps it in its log. The bytes are the line's as they are; the
+// log's writer shows any control byte as '?'.
+std::string encode_transcript_line(std::string_view line);
+inline bool is_transcript_line(std::string_view packet) { return !packet.empty() && packet[0] == 'L'; }
 
 // Why the room lets a member go.
 enum class RoomEnd : std::uint8_t {
@@ -76,6 +81,9 @@ struct ScreenUpdateMessage {
   std::string packet;  // kept whole: applied by apply_screen_update
 };
 struct BellMessage {};
+struct TranscriptLineMessage {
+  std::string line;  // Shift-JIS
+};
 struct RoomEndMessage {
   RoomEnd why = RoomEnd::normal;
 };
@@ -89,7 +97,8 @@ struct RoomStatus {
   bool operator==(const RoomStatus&) const = default;
 };
 std::string encode_room_status(const RoomStatus& status);
-using RoomMessage = std::variant<ScreenUpdateMessage, BellMessage, RoomEndMessage, RoomStatus>;
+using RoomMessage =
+    std::variant<ScreenUpdateMessage, BellMessage, RoomEndMessage, TranscriptLineMessage, RoomStatus>;
 
 // Nothing when the bytes are not one whole, valid message: a screen update
 // is checked cell by cell (rows, spans, cursor, cell kinds, and only

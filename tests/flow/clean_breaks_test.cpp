@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "encoding/codec.h"
-#include "flow/run_conference.h"
+#include "flow/player_alone.h"
 #include "phrases/line_wraps.h"
 #include "phrases/phrase_source.h"
 #include "services/rows.h"
@@ -43,12 +43,11 @@ std::vector<std::string> conference_lines(std::string_view store, double seed) {
     platform.type_line("line");
   }
   Conference c;
-  c.console.platform = &platform;
   c.chosen.seed = seed;
   c.chosen.phrase_store = store;
   std::string log;
-  c.transcript.copy = &log;
-  run_conference(c);
+  PlayerAlone player(platform, &log);
+  run_conference(c, player);
   return testing::split_lines(log);
 }
 

@@ -214,7 +214,8 @@ bool run_busy_lines(RoomAudience& audience, const RoomPlan& plan, RoomFigures& f
       if (!audience_read(audience, milliseconds(50), error)) return false;
     }
     const auto enter = Clock::now();
-    if (!member_type(m, "\r", error) || !wait_everyone_shows(audience, chat_line_of(m, text), error)) return false;
+    if (!member_type(m, "\r", error) || !wait_everyone_shows(audience, chat_line_of(m, text), error))
+      return false;
     f.busy_line_ms.push_back(ms_between(enter, Clock::now()));
   }
   return true;

@@ -22,6 +22,7 @@
 
 #include "hosting/room_socket.h"
 #include "hosting/scratch_folder.h"
+#include "room/room.h"
 #include "wire/room_protocol.h"
 
 namespace rtconf {
@@ -43,7 +44,8 @@ struct TestMember {
       const std::optional<RoomMessage> message =
           parse_room_message(std::string_view(buffer, static_cast<std::size_t>(n)));
       ASSERT_TRUE(message.has_value());
-      if (const auto* update = std::get_if<ScreenUpdateMessage>(&*message)) apply_screen_update(*update, screen);
+      if (const auto* update = std::get_if<ScreenUpdateMessage>(&*message))
+        apply_screen_update(*update, screen);
       got.push_back(*message);
     }
   }
@@ -123,7 +125,9 @@ struct VirtualRoom {
     return 0;
   }
 
-  void at(RoomClock::duration when, std::function<void()> act) { script.emplace(RoomTime{} + when, std::move(act)); }
+  void at(RoomClock::duration when, std::function<void()> act) {
+    script.emplace(RoomTime{} + when, std::move(act));
+  }
 
   // A new connection; returns its index (members may grow meanwhile).
   std::size_t connect(std::string_view first_packet = encode_member_hello()) {
@@ -178,7 +182,8 @@ TEST(RunRoom, NobodyComingEndsTheRoomAfterTheFirstMemberWait) {
   EXPECT_EQ(room.run(), 0);
   EXPECT_GE(room.now - RoomTime{}, 10s);
   EXPECT_LT(room.now - RoomTime{}, 11s);
-  EXPECT_TRUE(room.logged("the room opened: 15 minutes, seed 7, speed 1, the built-in phrases")) << room.whole_log();
+  EXPECT_TRUE(room.logged("the room opened: 15 minutes, seed 7, speed 1, the built-in phrases"))
+      << room.whole_log();
   EXPECT_TRUE(room.logged("the room closed: nobody came within 10 seconds")) << room.whole_log();
 }
 
@@ -197,7 +202,8 @@ TEST(RunRoom, RefusalsAreTheFirstPacketAMemberGets) {
   room.read_everyone();
   EXPECT_EQ(room.members[late].end_at(0), RoomEnd::full);
   EXPECT_EQ(room.members[foreign].end_at(0), RoomEnd::version);
-  EXPECT_TRUE(room.logged("refused (uid " + std::to_string(geteuid()) + "): the room is full")) << room.whole_log();
+  EXPECT_TRUE(room.logged("refused (uid " + std::to_string(geteuid()) + "): the room is full"))
+      << room.whole_log();
   EXPECT_TRUE(room.logged("another version of rtconf")) << room.whole_log();
 }
 
@@ -228,7 +234,8 @@ TEST(RunRoom, AStalledMemberIsLetGoAfterFiveMinutesAndToldWhy) {
   EXPECT_GE(room.now - RoomTime{}, 5min);
   room.read_everyone();
   EXPECT_EQ(room.members[stalled].last_end(), RoomEnd::dropped);
-  EXPECT_TRUE(room.logged("JOB 50 「zzz」 let go: their screen took nothing for 300 seconds")) << room.whole_log();
+  EXPECT_TRUE(room.logged("JOB 50 「zzz」 let go: their screen took nothing for 300 seconds"))
+      << room.whole_log();
   EXPECT_TRUE(room.logged("the room closed: the last member left")) << room.whole_log();
 }
 
@@ -269,7 +276,8 @@ TEST(RunRoom, ConnectionsThatNeverSayHelloAreBoundedAndClosed) {
   EXPECT_EQ(room.run(), 0);
   for (const std::size_t i : silent) EXPECT_TRUE(room.members[i].closed()) << "connection " << i;
   EXPECT_TRUE(room.logged("JOB 50 「real」 came in")) << room.whole_log();
-  EXPECT_TRUE(room.logged("connection(s) closed: more than 64 were waiting to say hello")) << room.whole_log();
+  EXPECT_TRUE(room.logged("connection(s) closed: more than 64 were waiting to say hello"))
+      << room.whole_log();
   EXPECT_TRUE(room.logged("connection(s) closed: no hello within 5 seconds")) << room.whole_log();
   room.members[member].read_all();
   EXPECT_EQ(room.members[member].last_end(), RoomEnd::stopped);
@@ -284,6 +292,12 @@ TEST(RunRoom, OutOfDescriptorsTheRoomRestsInsteadOfSpinning) {
     {
       VirtualRoom room;
       for (int i = 0; i < 8; ++i) room.connect();
+      // The undefined-behaviour sanitizer checks the type of an object with
+      // virtual functions once per type, through a pipe: a room made now
+      // has it done while descriptors are left.
+      {
+        const Room checked(RoomChoices{}, [] { return ClockReading{}; });
+      }
       const int high = fcntl(0, F_DUPFD, 0);
       close(high);
       const rlimit tight{static_cast<rlim_t>(high), static_cast<rlim_t>(high)};
@@ -302,7 +316,6 @@ TEST(RunRoom, OutOfDescriptorsTheRoomRestsInsteadOfSpinning) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
-
 
 // A program that joins and leaves in a loop is greeted and seen off only
 // as far as its user's allowance goes: a real member's line is not held

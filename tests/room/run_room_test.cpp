@@ -18,11 +18,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosting/room_socket.h"
 #include "hosting/scratch_folder.h"
-#include "room/room.h"
 #include "wire/room_protocol.h"
 
 namespace rtconf {
@@ -292,16 +292,18 @@ TEST(RunRoom, OutOfDescriptorsTheRoomRestsInsteadOfSpinning) {
     {
       VirtualRoom room;
       for (int i = 0; i < 8; ++i) room.connect();
-      // The undefined-behaviour sanitizer checks the type of an object with
-      // virtual functions once per type, through a pipe: a room made now
-      // has it done while descriptors are left.
-      {
-        const Room checked(RoomChoices{}, [] { return ClockReading{}; });
-      }
-      const int high = fcntl(0, F_DUPFD, 0);
-      close(high);
-      const rlimit tight{static_cast<rlim_t>(high), static_cast<rlim_t>(high)};
-      if (setrlimit(RLIMIT_NOFILE, &tight) != 0) _exit(10);
+      // Lowered once the room is built and waits: the sanitizers' runtimes
+      // may want a descriptor of their own while it is being built.
+      const auto wait = room.world.wait;
+      room.world.wait = [wait, lowered = false](pollfd* fds, nfds_t count, int timeout_ms) mutable {
+        if (!std::exchange(lowered, true)) {
+          const int high = fcntl(0, F_DUPFD, 0);
+          close(high);
+          const rlimit tight{static_cast<rlim_t>(high), static_cast<rlim_t>(high)};
+          if (setrlimit(RLIMIT_NOFILE, &tight) != 0) _exit(10);
+        }
+        return wait(fds, count, timeout_ms);
+      };
       room.at(2s, [&] { room.signal(SIGTERM); });
       try {
         room.run();
@@ -349,6 +351,36 @@ TEST(RunRoom, JoinAndLeaveCyclesDoNotHoldUpARealLine) {
   EXPECT_EQ(room.run(), 0);
   ASSERT_TRUE(seen.has_value()) << "the line never came";
   EXPECT_LT(*seen, 5s) << std::chrono::duration_cast<std::chrono::milliseconds>(*seen).count() << " ms";
+}
+
+// The real signals, in a room of its own process: SIGTERM reaches the
+// member as the notice that the room was stopped.
+TEST(RunRoom, SigtermToTheRoomsProcessStopsItForEveryone) {
+  ScratchFolder scratch;
+  int listen_fd = -1;
+  bool taken = false;
+  std::string error;
+  ASSERT_TRUE(room_listen(scratch / "room", listen_fd, taken, error)) << error;
+  const pid_t room = fork();
+  if (room == 0) {
+    RoomChoices choices;
+    choices.conference.seed = 7;
+    _exit(run_room(listen_fd, choices));
+  }
+  close(listen_fd);
+  TestMember member;
+  ASSERT_EQ(room_connect(scratch / "room", member.fd, error), RoomConnect::connected) << error;
+  const std::string hello = encode_member_hello();
+  ASSERT_EQ(send(member.fd, hello.data(), hello.size(), MSG_NOSIGNAL), static_cast<ssize_t>(hello.size()));
+  // Its first screen says that the room watches for signals by now.
+  ASSERT_TRUE(testing::readable_soon(member.fd));
+  ASSERT_EQ(kill(room, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(room, &status, 0), room);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  member.read_all();
+  EXPECT_EQ(member.last_end(), RoomEnd::stopped);
+  close(member.fd);
 }
 
 }  // namespace

@@ -54,9 +54,14 @@ int main(int argc, char** argv) {
     if (options.web)
       return rtconf::run_web_door(rtconf::WebDoorRequest{
           *options.room, options.web->address, options.web->port, rtconf::web_page_dirs(), start_room});
+    const auto given = [](bool given, rtconf::UnusedOption bit) { return given ? bit : 0; };
     return rtconf::join_room(rtconf::JoinRequest{
         *options.room, rtconf::TerminalSettings{options.speed, options.quiet, -1, codeset_name, ""},
-        start_room});
+        start_room,
+        static_cast<std::uint8_t>(given(options.minutes_given, rtconf::unused_minutes) |
+                                  given(options.seed.has_value(), rtconf::unused_seed) |
+                                  given(options.phrases.has_value(), rtconf::unused_phrases) |
+                                  given(options.speed_given, rtconf::unused_speed))});
   }
   // Every refusal comes before a new log file is made.
   const std::string pack_path =

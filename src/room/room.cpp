@@ -93,6 +93,7 @@ void room_take_packet(Room& room, Seat& seat, std::string_view packet, RoomTime 
       let_seat_go(seat, RoomEnd::full);
     } else {
       room.anyone_joined = true;
+      seat.hello = *hello;
       start_sign_on(seat);
     }
   } else if (seat.stage != SeatStage::hello && keys != nullptr) {

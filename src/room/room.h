@@ -65,6 +65,7 @@ struct Seat {
   bool bell = false;
   RoomPlatform platform;
 
+  MemberHello hello;  // what its program said of itself
   int job = 0;
   Text handle;
   bool centre_echo = true;

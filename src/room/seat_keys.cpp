@@ -6,6 +6,7 @@
 #include "commands/listing.h"
 #include "conference/posting.h"
 #include "flow/sign_on.h"
+#include "room/join_notice.h"
 #include "room/member_events.h"
 #include "room/room_conference.h"
 #include "room/seat_screen.h"
@@ -54,6 +55,7 @@ void handle_entered(Room& room, Seat& seat) {
     c.transcript.row = 3;
     c.transcript.column = 1;
     show_banner(c);
+    show_join_notice(c, seat.hello);
     post_channel_status(c, people);
     ask_channel(c);
   });

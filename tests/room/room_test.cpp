@@ -67,11 +67,11 @@ struct RoomTest : ::testing::Test {
   RoomTime now{};
   std::vector<std::unique_ptr<Member>> members;
 
-  Member& connect() {
+  Member& connect(const MemberHello& hello = {}) {
     members.push_back(std::make_unique<Member>());
     Member& m = *members.back();
     m.seat = &room_add_seat(room, -1, now);
-    room_take_packet(room, *m.seat, encode_member_hello(), now);
+    room_take_packet(room, *m.seat, encode_member_hello(hello), now);
     settle();
     return m;
   }
@@ -305,11 +305,34 @@ TEST_F(RoomTest, AForeignPeerIsLetGoAndNobodyElseNotices) {
   room_take_packet(room, stranger, "GET / HTTP/1.0\r\n", now);
   EXPECT_EQ(stranger.stage, SeatStage::gone);
   Seat& old = room_add_seat(room, -1, now);
-  room_take_packet(room, old, encode_member_hello(room_protocol_version + 1), now);
+  room_take_packet(room, old, encode_member_hello(hello_of_version(room_protocol_version + 1)), now);
   ASSERT_FALSE(old.outbox.empty());
   EXPECT_EQ(parse_room_message(old.outbox.back()).value().index(), 2u);
   type(a, "still here\r");
   EXPECT_TRUE(a.shows("(1,aki)still here"));
+}
+
+// A member who found the room running is told once, on the sign-on screen,
+// which room it is and which of their options it does not use; the one
+// who started it is told nothing.
+TEST_F(RoomTest, AMemberWhoJoinsARunningRoomIsToldWhichAndWhatIsNotUsed) {
+  Member& starter = sign_on("aki");
+  Member& late = connect(MemberHello{room_protocol_version, true, unused_minutes | unused_seed, "sunday"});
+  type(late, "beni\r");
+  const auto rows_with = [](const Member& m, std::string_view text) {
+    int n = 0;
+    for (int r = 1; r <= screen_rows; ++r) n += m.row(r).find(text) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(rows_with(late, "◆ 会議室 sunday は開催中です。途中から入ります ◆"_sj), 1);
+  EXPECT_EQ(rows_with(late, "◆ --minutes --seed は使いません(会議は開いた人の設定です) ◆"_sj), 1);
+  type(late, "2\r1\r");  // a refused channel asks again without the notice
+  EXPECT_EQ(rows_with(late, "開催中です"_sj), 1);
+  EXPECT_EQ(rows_with(starter, "開催中です"_sj), 0);
+  Member& quiet = connect(MemberHello{room_protocol_version, true, 0, "sunday"});
+  type(quiet, "chiyo\r");
+  EXPECT_EQ(rows_with(quiet, "開催中です"_sj), 1);
+  EXPECT_EQ(rows_with(quiet, "は使いません"_sj), 0) << "no options given, none to speak of";
 }
 
 // --list-rooms asks; the room answers and hangs up, and nobody in it

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#include "room/join_notice.h"
+
+#include <array>
+#include <string_view>
+
+#include "conference/posting.h"
+#include "encoding/sjis_literal.h"
+
+namespace rtconf {
+
+namespace {
+
+struct OptionName {
+  UnusedOption bit;
+  std::string_view name;
+};
+
+constexpr std::array<OptionName, 4> option_names = {{
+    {unused_minutes, "--minutes"},
+    {unused_seed, "--seed"},
+    {unused_phrases, "--phrases"},
+    {unused_speed, "--speed"},
+}};
+
+}  // namespace
+
+void show_join_notice(Conference& c, const MemberHello& hello) {
+  if (!hello.joined_running) return;
+  post_text(c, Text("◆ 会議室 "_sj) + hello.room_name + Text(" は開催中です。途中から入ります ◆"_sj));
+  if (hello.unused_options == 0) return;
+  Text given;
+  for (const OptionName& option : option_names)
+    if (hello.unused_options & option.bit) given += Text(given.empty() ? "" : " ") + Text(option.name);
+  post_text(c, Text("◆ "_sj) + given + Text(" は使いません(会議は開いた人の設定です) ◆"_sj));
+}
+
+}  // namespace rtconf

@@ -25,7 +25,8 @@ namespace {
 // ends as soon as it starts is not started for ever.
 constexpr int room_start_tries = 3;
 
-int run_member_session(int room_fd, const TerminalSettings& settings, const MemberHello& hello) {
+int run_member_session(int room_fd, TerminalSettings settings, const MemberHello& hello) {
+  settings.up_and_down = true;  // the room recalls the member's own lines with them
   const int status = run_terminal_session(
       [room_fd, &hello](Platform& platform) { return run_member(platform, room_fd, hello); }, settings);
   close(room_fd);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "conference/conference.h"
+#include "room/line_history.h"
 #include "room/room_platform.h"
 #include "room/run_room.h"
 #include "screen/line_input.h"
@@ -57,6 +58,7 @@ struct Seat {
   Console console;          // the member's screen as the room renders it
   Transcript transcript;    // the printer's place on it
   LineEdit edit;            // the line being typed
+  LineHistory history;      // its own lines sent, for Up and Down
   ScreenCells before_edit;  // the handle's row: the screen as it was before it
   long scrolls_before_edit = 0;
   Damage changed;    // since the last packet

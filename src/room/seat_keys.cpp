@@ -106,6 +106,7 @@ void line_entered(Room& room, Seat& seat, RoomTime now) {
     begin_member_line(seat, line);
     return;
   }
+  history_add(seat.history, line);
   begin_member_line(seat, "");
   if (line.empty()) line = " ";
   room.events.push_back(RoomEvent{RoomEvent::Kind::line, &seat, std::move(line)});
@@ -120,9 +121,27 @@ void entered(Room& room, Seat& seat, RoomTime now) {
     line_entered(room, seat, now);
 }
 
+// Up and Down on the member's live row: its own earlier lines, in the
+// mode it was typing in; a beep where there is none further.
+void recall(Seat& seat, bool older) {
+  Text shown;
+  if (!(older ? history_older(seat.history, seat.edit.line, shown) : history_newer(seat.history, shown))) {
+    seat.platform.beep();
+    return;
+  }
+  const bool insert = seat.edit.insert;
+  begin_member_line(seat, shown);
+  seat.edit.insert = insert;
+}
+
 void take_key(Room& room, Seat& seat, Key key, RoomTime now) {
   if (seat.stage == SeatStage::broken) {
     let_seat_go(seat, RoomEnd::break_key);
+    return;
+  }
+  if (seat.stage == SeatStage::in_room && key.is_control() &&
+      (key.lead == keys::up || key.lead == keys::down)) {
+    recall(seat, key.lead == keys::up);
     return;
   }
   switch (line_edit_key(seat.edit, key)) {

@@ -292,6 +292,31 @@ TEST_F(RoomE2e, AMemberJoiningARunningRoomIsToldWhichAndWhatIsNotUsed) {
   EXPECT_FALSE(shows(*panes[0], containing("開催中です"))) << dump(panes[0]->screen());
 }
 
+// Up and Down on a member's terminal bring back that member's own lines,
+// as a shell's prompt does, never another's.
+TEST_F(RoomE2e, UpAndDownRecallTheMembersOwnLines) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  ASSERT_TRUE(chats(1, "今週の話、見た？", everyone()));
+  ASSERT_TRUE(chats(2, "見た見た", everyone()));
+  ASSERT_TRUE(chats(1, "来週も見る", everyone()));
+  const auto input_row_is = [&](std::string_view text) {
+    return member(1).wait_for([&] { return member(1).screen().at(input_row - 1) == text; }, typing_bound,
+                              "\"" + std::string(text) + "\" on the input row");
+  };
+  member(1).type("とちゅう");
+  member(1).press("Up");
+  EXPECT_TRUE(input_row_is("来週も見る"));
+  member(1).press("Up");
+  EXPECT_TRUE(input_row_is("今週の話、見た？"));
+  member(1).press("Down");
+  member(1).press("Down");
+  EXPECT_TRUE(input_row_is("とちゅう"));
+  member(2).press("Up");
+  member(2).press("Up");
+  EXPECT_TRUE(member(2).wait_for([&] { return member(2).screen().at(input_row - 1) == "見た見た"; },
+                                 typing_bound, "the third's own line alone"));
+}
+
 TEST_F(RoomE2e, TheMemberListAnswersOnlyItsTypistAndHoldsEveryMember) {
   ASSERT_TRUE(sign_three_on_and_open());
   member(1).type_line("/U");

@@ -335,6 +335,36 @@ TEST_F(RoomTest, AMemberWhoJoinsARunningRoomIsToldWhichAndWhatIsNotUsed) {
   EXPECT_EQ(rows_with(quiet, "は使いません"_sj), 0) << "no options given, none to speak of";
 }
 
+// Up and Down bring back the member's own lines on their input row, never
+// another member's; the line being typed comes back after the latest.
+TEST_F(RoomTest, UpAndDownRecallTheMembersOwnLinesOnly) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("beni");
+  type(a, "first of aki\r");
+  run_until_quiet();
+  type(b, "line of beni\r");
+  run_until_quiet();
+  type(a, "second of aki\r");
+  run_until_quiet();
+  const std::string up(1, static_cast<char>(keys::up)), down(1, static_cast<char>(keys::down));
+  type(a, "half" + up);
+  EXPECT_EQ(a.row(input_row), "second of aki");
+  type(a, up);
+  EXPECT_EQ(a.row(input_row), "first of aki");
+  const int bells = a.bells;
+  type(a, up);
+  EXPECT_EQ(a.bells, bells + 1) << "nothing older: a beep";
+  EXPECT_EQ(a.row(input_row), "first of aki");
+  type(a, down + down);
+  EXPECT_EQ(a.row(input_row), "half");
+  type(b, up);
+  EXPECT_EQ(b.row(input_row), "line of beni");
+  type(b, up);
+  EXPECT_EQ(b.row(input_row), "line of beni") << "aki's lines are not beni's";
+  type(a, up + " again\r");  // a recalled line is edited and sent as typed
+  EXPECT_TRUE(run_until([&] { return b.shows("(1,aki)second of aki again"); }));
+}
+
 // --list-rooms asks; the room answers and hangs up, and nobody in it
 // sees anyone come or go.
 TEST_F(RoomTest, AStatusQueryIsAnsweredAndTheAskerIsNoMember) {

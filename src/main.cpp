@@ -2,6 +2,7 @@
 // rtconf: a staged real-time chat conference in a terminal of 80 x 24 or more.
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "cli/web_place.h"
 #include "encoding/codeset.h"
 #include "flow/run_conference.h"
+#include "hosting/room_log.h"
 #include "member/join_room.h"
 #include "member/list_rooms.h"
 #include "messages/catalogue.h"
@@ -47,8 +49,10 @@ int main(int argc, char** argv) {
   // the pack is known to be sound; a member who joins plays the room's.
   if (options.room) {
     const rtconf::RoomChoices room{chosen, options.speed};
-    const rtconf::RoomProcess start_room = [&room](int listen_fd, rtconf::RoomLog&) {
-      return rtconf::run_room(listen_fd, room);
+    const rtconf::RoomProcess start_room = [&room](int listen_fd, rtconf::RoomLog& log) {
+      rtconf::RoomWorld world;
+      world.log = [&log](std::string_view line) { rtconf::room_log_write(log, line, std::time(nullptr)); };
+      return rtconf::run_room(listen_fd, room, world);
     };
     // The web door is one more kind of member: each browser in it is one.
     if (options.web)

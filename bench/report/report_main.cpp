@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "live_room/room_workload.h"
+#include "live_room/web_workload.h"
 #include "pty/harness.h"
 #include "pty/readline_keys.h"
 #include "report/micro_results.h"
@@ -29,6 +30,7 @@ struct Options {
   std::string rtconf_path;
   std::string room_path;  // rtconf-bench-room
   RoomPlan room;
+  WebPlan web;
   int sessions = 3;  // run side by side: each one is mostly asleep
   int chat_lines = 4;
   int startup_runs = 9;
@@ -191,9 +193,27 @@ void add_paste_rows(std::vector<TableRow>& rows, const PasteFigures& f, std::siz
 
 std::string mib(long kib) { return format_number(static_cast<double>(kib) / 1024, 2) + " MiB"; }
 
+void add_web_rows(std::vector<TableRow>& rows, const WebFigures& f, const WebPlan& plan) {
+  const std::string pages = std::to_string(plan.pages) + " pages";
+  rows.push_back(
+      {"web door, " + pages + ": a member's line into a quiet room", "", "", "the room at 16x pace", true});
+  const double p95 = percentile(f.line_ms, 95);
+  rows.push_back(
+      {"  Enter to the line at every page, p95", format_number(p95, 1) + " ms", "< 50 ms",
+       std::to_string(f.line_ms.size()) + " lines, median " + format_number(median(f.line_ms), 1) + " ms",
+       p95 < 50});
+  rows.push_back({"  door CPU while the crowd types", format_number(f.typing_cpu * 100, 3) + " %", "< 2 %",
+                  "a core, at the normal pace", f.typing_cpu < 0.02});
+  const double per_page = static_cast<double>(f.rss_pages_kib - f.rss_before_kib) / plan.pages;
+  rows.push_back({"  door memory per page (VmRSS)", format_number(per_page, 0) + " KiB", "",
+                  "from " + format_number(static_cast<double>(f.rss_before_kib) / 1024, 1) + " MiB with none",
+                  true});
+}
+
 void add_room_rows(std::vector<TableRow>& rows, const RoomFigures& f, const RoomPlan& plan) {
   const std::string members = std::to_string(plan.members) + " members";
-  rows.push_back({"live room, " + members + ": a line into a quiet room", "", "", "the room at 16x pace", true});
+  rows.push_back(
+      {"live room, " + members + ": a line into a quiet room", "", "", "the room at 16x pace", true});
   const std::string lines = std::to_string(f.line_ms.size()) + " lines, each by another member";
   rows.push_back({"  Enter to the line on every screen, median", format_number(median(f.line_ms), 2) + " ms",
                   "", lines, true});
@@ -327,6 +347,16 @@ int run(const Options& o) {
     }
     std::fprintf(stderr, "the room took %.0f s\n", room.seconds);
     add_room_rows(rows, room, plan);
+    WebPlan web = o.web;
+    if (o.smoke) web = WebPlan{2, 1, 0.5};
+    std::fprintf(stderr, "the web door with %d pages, %d timed lines...\n", web.pages, web.timed_lines);
+    const WebFigures door = measure_web(o.rtconf_path, o.room_path, web);
+    if (!door.ok) {
+      std::fprintf(stderr, "rtconf-bench-report: web door: %s\n", door.error.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "the web door took %.0f s\n", door.seconds);
+    add_web_rows(rows, door, web);
   }
   print_table(rows, std::thread::hardware_concurrency(), note, !o.smoke);
   return 0;

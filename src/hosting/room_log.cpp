@@ -36,7 +36,8 @@ std::string state_folder() {
 // Makes every missing folder on the way to `folder` with mode 0700: they
 // are the user's own (the one above is the desktop's state folder).
 bool folders_made(const std::string& folder, std::string& error) {
-  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
       error = formatted(tr("cannot make the room's folder '%s': %s"), escaped_for_message(part).c_str(),

@@ -139,7 +139,7 @@ void leave_room(Room& room, Seat& seat) {
   std::erase_if(room.events, [&](const RoomEvent& e) { return e.seat == &seat; });
   if (!was_in) return;
   list_room_members(room);
-  room.events.push_back(RoomEvent{RoomEvent::Kind::left, nullptr, seat.handle});
+  if (seat.announced) room.events.push_back(RoomEvent{RoomEvent::Kind::left, nullptr, seat.handle});
 }
 
 }  // namespace rtconf

@@ -86,11 +86,11 @@ void room_take_packet(Room& room, Seat& seat, std::string_view packet, RoomTime 
     seat.stage = SeatStage::gone;
   } else if (seat.stage == SeatStage::hello && hello != nullptr) {
     if (hello->version != room_protocol_version) {
-      let_seat_go(seat, RoomEnd::version);
+      refuse_seat(seat, RoomEnd::version);
     } else if (std::count_if(room.seats.begin(), room.seats.end(), [](const auto& s) {
                  return s->stage != SeatStage::hello && s->stage != SeatStage::gone;
                }) >= most_members) {
-      let_seat_go(seat, RoomEnd::full);
+      refuse_seat(seat, RoomEnd::full);
     } else {
       room.anyone_joined = true;
       seat.hello = *hello;
@@ -150,7 +150,9 @@ std::optional<RoomTime> room_advance(Room& room, RoomTime now) {
 
 void room_flush(Room& room) {
   for (const auto& seat : room.seats)
-    if (seat->stage != SeatStage::gone) flush_seat(*seat);
+    // A connection is sent nothing before its hello is answered: a refusal
+    // is then the first thing it hears.
+    if (seat->stage != SeatStage::gone && seat->stage != SeatStage::hello) flush_seat(*seat);
 }
 
 std::vector<int> room_sweep(Room& room) {

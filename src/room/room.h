@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "conference/conference.h"
+#include "room/join_budget.h"
 #include "room/line_history.h"
 #include "room/room_platform.h"
 #include "room/run_room.h"
@@ -22,9 +23,6 @@
 #include "wire/room_protocol.h"
 
 namespace rtconf {
-
-using RoomClock = std::chrono::steady_clock;
-using RoomTime = RoomClock::time_point;
 
 // The most members a room takes: JOB numbers 50 to 99 fit the listing's
 // two columns.
@@ -70,6 +68,8 @@ struct Seat {
   MemberHello hello;  // what its program said of itself
   int job = 0;
   Text handle;
+  unsigned uid = 0;       // the connecting user's, for the greetings' budget
+  bool announced = true;  // greeted on arrival, so seen off when leaving
   bool centre_echo = true;
   double allowance = member_line_burst;  // lines it may still send now
   RoomTime allowance_at{};
@@ -105,6 +105,7 @@ struct Room {
   bool closing = false;  // the closing ceremony is being typed
   bool over = false;     // everyone has been let go
   bool anyone_joined = false;
+  JoinBudget join_budget;
 };
 
 // A new connection; it speaks once its hello has come.

@@ -71,7 +71,7 @@ int free_job(const Room& room) {
   }
 }
 
-void channel_entered(Room& room, Seat& seat) {
+void channel_entered(Room& room, Seat& seat, RoomTime now) {
   const Text answer = seat.edit.line;
   show_to_seat(room, seat, [&](Conference& c) { note_channel_answer(c, answer); });
   if (!is_channel_one(answer)) {
@@ -84,7 +84,8 @@ void channel_entered(Room& room, Seat& seat) {
   seat.stage = SeatStage::in_room;
   list_room_members(room);
   begin_member_line(seat, "");
-  room.events.push_back(RoomEvent{RoomEvent::Kind::joined, &seat, {}});
+  seat.announced = join_budget_take(room.join_budget, seat.uid, now);
+  if (seat.announced) room.events.push_back(RoomEvent{RoomEvent::Kind::joined, &seat, {}});
 }
 
 // A person sends a few lines in a row at most; a flood is refused with a
@@ -116,7 +117,7 @@ void entered(Room& room, Seat& seat, RoomTime now) {
   if (seat.stage == SeatStage::handle)
     handle_entered(room, seat);
   else if (seat.stage == SeatStage::channel)
-    channel_entered(room, seat);
+    channel_entered(room, seat, now);
   else
     line_entered(room, seat, now);
 }

@@ -135,4 +135,9 @@ void let_seat_go(Seat& seat, RoomEnd why) {
   seat.stage = SeatStage::gone;
 }
 
+void refuse_seat(Seat& seat, RoomEnd why) {
+  post(seat, encode_room_end(why));
+  seat.stage = SeatStage::gone;
+}
+
 }  // namespace rtconf

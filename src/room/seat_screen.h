@@ -26,6 +26,9 @@ void show_steps_on_seat(Seat& seat, const std::vector<PrintStep>& steps);
 void flush_seat(Seat& seat);
 // The member's last packets, then the end packet saying why; the seat is gone.
 void let_seat_go(Seat& seat, RoomEnd why);
+// A connection refused before it signed on hears only why: nothing of the
+// screen it never had comes first.
+void refuse_seat(Seat& seat, RoomEnd why);
 
 // Packets waiting for a member, at most: past it they are dropped and the
 // whole screen is sent once the member takes packets again.

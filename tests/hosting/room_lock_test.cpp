@@ -25,7 +25,8 @@ TEST(RoomLock, OnlyThoseWhoMayWriteMayOpenIt) {
   struct Case {
     mode_t umask_bits, lock_mode;
   };
-  for (const Case c : {Case{022, 0600}, Case{077, 0600}, Case{007, 0660}, Case{002, 0660}, Case{000, 0666}, Case{027, 0600}}) {
+  for (const Case c : {Case{022, 0600}, Case{077, 0600}, Case{007, 0660}, Case{002, 0660}, Case{000, 0666},
+                       Case{027, 0600}}) {
     ScratchFolder scratch;
     const mode_t before = umask(c.umask_bits);
     std::string error;
@@ -76,9 +77,10 @@ TEST(RoomLock, WhatIsNotAPlainFileIsRefusedAndLeftAlone) {
     const char* make;
     const char* message;
   };
-  for (const Case c : {Case{"a FIFO", "mkfifo room.lock", "room.lock' is not a plain file"},
-                       Case{"a folder", "mkdir room.lock", "room.lock': Is a directory"},
-                       Case{"a link", "touch target && ln -s target room.lock", "room.lock': Too many levels"}}) {
+  for (const Case c :
+       {Case{"a FIFO", "mkfifo room.lock", "room.lock' is not a plain file"},
+        Case{"a folder", "mkdir room.lock", "room.lock': Is a directory"},
+        Case{"a link", "touch target && ln -s target room.lock", "room.lock': Too many levels"}}) {
     ScratchFolder scratch;
     ASSERT_EQ(std::system(("cd '" + scratch.path + "' && " + c.make).c_str()), 0);
     struct stat before {};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -86,34 +88,47 @@ TEST(LineWraps, NamesTheItemTheHandleAndTheTwoRows) {
       std::string::npos)
       << fills;
 
-  // 62 columns and a bang: the host, 14 columns wide, leaves it alone.
-  const std::string shout = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほま";
+  // 66 columns and a bang: the host, 10 columns wide, leaves it alone.
+  const std::string shout = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむ";
   const std::string lone = warnings_of(with_record(13419, "13419 " + shout + "！"));
   EXPECT_NE(
       lone.find("shouts, record 13419: warning: item 1 leaves 1 character(s) alone on the next row when "
-                "ぐるぐるぺんた says it ("),
+                "ぐるぺんた says it ("),
       std::string::npos)
       << lone;
-  EXPECT_NE(
-      lone.find("shouts, record 13419: warning: item 1 breaks inside a word when ぐるぐるぺんた says it ("),
-      std::string::npos)
+  EXPECT_NE(lone.find("shouts, record 13419: warning: item 1 breaks inside a word when ぐるぺんた says it ("),
+            std::string::npos)
       << lone;
-  EXPECT_NE(lone.find("  |(1,ぐるぐるぺんた)" + shout + "\n  |！\n"), std::string::npos) << lone;
+  EXPECT_NE(lone.find("  |(1,ぐるぺんた)" + shout + "\n  |！\n"), std::string::npos) << lone;
 }
 
 TEST(LineWraps, ChecksTheForumInTheHostsBanners) {
-  // Two columns wider than ＰＫ”Ｚ”ＲＴ: the START banner's last dash is left alone.
+  // Six columns wider than ＰＫ”Ｚ”ＲＴ: the START banner's last dash is left alone.
   std::string text(shipped_phrase_source());
   const std::size_t forum = text.find("# forum: ");
-  text.replace(forum, text.find('\n', forum) - forum, "# forum: ＡＢＣＤＥＦＧＨ");
+  text.replace(forum, text.find('\n', forum) - forum, "# forum: ＡＢＣＤＥＦＧＨＩＪ");
   const std::string warnings = warnings_of(text);
   EXPECT_NE(
       warnings.find("pack.txt:2: warning: the START banner leaves 1 character(s) alone on the next row when "
-                    "ぐるぐるぺんた says it (1 of its 1 lines):\n  |(1,ぐるぐるぺんた)－－－－ "
-                    "ＡＢＣＤＥＦＧＨ ＳＴＡＲＴ "
+                    "ぐるぺんた says it (1 of its 1 lines):\n  |(1,ぐるぺんた)－－－－ "
+                    "ＡＢＣＤＥＦＧＨＩＪ ＳＴＡＲＴ "
                     "2000-01-01 00:00:00－－－\n  |－\n"),
       std::string::npos)
       << warnings;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(LineWraps, TheShippedPacksBreakCleanlyForEveryHandle) {
+  for (const char* pack : {"/data/phrases.txt", "/data/packs/sorakujira.txt"}) {
+    SCOPED_TRACE(pack);
+    EXPECT_EQ(warnings_of(slurp(RTCONF_SOURCE_DIR + std::string(pack))), "");
+  }
 }
 
 }  // namespace

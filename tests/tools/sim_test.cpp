@@ -276,7 +276,7 @@ TEST(SimMain, RunsTheScenarioFile) {
 // The built-in source with the host renamed, so a run shows whose pack it is.
 std::string renamed_host_pack() {
   std::string text(shipped_phrase_source());
-  const std::string host = "ぐるぐるぺんた";
+  const std::string host = "ぐるぺんた";
   const std::size_t at = text.find("\n13377 " + host);
   EXPECT_NE(at, std::string::npos);
   text.replace(at + 7, host.size(), "しましまぺんた");
@@ -292,7 +292,7 @@ TEST(SimMain, PhrasesRunsTheScenarioAndShowsTheStoreOfThePack) {
   std::string out, err;
   EXPECT_EQ(command({"--phrases", pack, scenario}, out, err), 0) << err;
   EXPECT_NE(out.find("(1,しましまぺんた)"), std::string::npos) << out;
-  EXPECT_EQ(out.find("ぐるぐるぺんた"), std::string::npos);
+  EXPECT_EQ(out.find("ぐるぺんた"), std::string::npos);
   out.clear();
   EXPECT_EQ(command({"--phrases", pack, "--store"}, out, err), 0) << err;
   EXPECT_NE(out.find("しましまぺんた"_sj), std::string::npos);

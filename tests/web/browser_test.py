@@ -46,7 +46,7 @@ class Door:
     """rtconf --web on a port of the system's choosing, in a runtime folder of its own."""
 
     def __init__(self, scratch, seed):
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=scratch, LC_ALL='C.UTF-8', LANGUAGE='')
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=scratch, XDG_STATE_HOME=scratch, LC_ALL='C.UTF-8', LANGUAGE='')
         self.log_path = os.path.join(scratch, 'door.log')
         self.log = open(self.log_path, 'w')
         self.process = subprocess.Popen(

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "flow/run_conference.h"
+#include "flow/player_alone.h"
 #include "micro/bench_fixtures.h"
 #include "sim/scenario.h"
 #include "sim/virtual_platform.h"
@@ -155,17 +155,17 @@ WorkloadBytes run(const Workload& w) {
   platform->measure_bound = true;
   render_forget(platform->renderer);  // the terminal session has sent the set-up
   auto conference = std::make_unique<Conference>();
-  conference->console.platform = platform.get();
-  run_conference(*conference);
+  auto player = std::make_unique<PlayerAlone>(*platform);
+  run_conference(*conference, *player);
   platform->show();
   if (w.repaint) {
     // As after a resize: the session sends the set-up again, then the
     // platform draws the model on the cleared screen.
     result.output = std::string(terminal_setup);
-    render_redraw(platform->renderer, conference->console);
+    render_redraw(platform->renderer, player->me.screen);
     result.output += platform->renderer.out;
     LowerBound fresh;
-    bound_wait(fresh, conference->console);  // the rows that differ from a blank screen
+    bound_wait(fresh, player->me.screen);  // the rows that differ from a blank screen
     result.bound = terminal_setup.size() + fresh.bytes;
   } else {
     const std::size_t from = w.lead.empty() ? 0 : platform->from_byte;
@@ -177,8 +177,8 @@ WorkloadBytes run(const Workload& w) {
   }
   result.sent = result.output.size();
   result.visible = visible_bytes(result.output);
-  if (!w.line.empty() && input_row_text(conference->console) != w.line)
-    result.error = "the input row shows \"" + input_row_text(conference->console) + "\"";
+  if (!w.line.empty() && input_row_text(player->me.screen) != w.line)
+    result.error = "the input row shows \"" + input_row_text(player->me.screen) + "\"";
   return result;
 }
 

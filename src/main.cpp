@@ -13,7 +13,7 @@
 #include "cli/replay.h"
 #include "cli/web_place.h"
 #include "encoding/codeset.h"
-#include "flow/run_conference.h"
+#include "flow/player_alone.h"
 #include "hosting/room_log.h"
 #include "member/join_room.h"
 #include "member/list_rooms.h"
@@ -45,33 +45,38 @@ int main(int argc, char** argv) {
     if (!rtconf::load_requested_phrases(*options.phrases, pack_store, stderr)) return 2;
     chosen.phrase_store = pack_store;
   }
+  // Every refusal comes before a new log file is made (but a room's, which
+  // joining the room checks later: a refused room leaves the log empty).
+  const std::string pack_path =
+      options.phrases ? rtconf::phrase_pack_path(*options.phrases, rtconf::installed_pack_dirs()) : "";
+  rtconf::RequestedLog log;
+  if (!rtconf::open_requested_log(options, pack_path, log, stderr)) return 2;
   // A live room: the one who starts it chooses its conference, here, once
-  // the pack is known to be sound; a member who joins plays the room's.
+  // the pack is known to be sound; a member who joins plays the room's. A
+  // member's log holds the transcript as their own screen shows it.
   if (options.room) {
     const rtconf::RoomChoices room{chosen, options.speed};
-    const rtconf::RoomProcess start_room = [&room](int listen_fd, rtconf::RoomLog& log) {
+    const rtconf::RoomProcess start_room = [&room](int listen_fd, rtconf::RoomLog& room_log) {
       rtconf::RoomWorld world;
-      world.log = [&log](std::string_view line) { rtconf::room_log_write(log, line, std::time(nullptr)); };
+      world.log = [&room_log](std::string_view line) {
+        rtconf::room_log_write(room_log, line, std::time(nullptr));
+      };
       return rtconf::run_room(listen_fd, room, world);
     };
     // The web door is one more kind of member: each browser in it is one.
     if (options.web)
       return rtconf::run_web_door(rtconf::WebDoorRequest{
           *options.room, options.web->address, options.web->port, rtconf::web_page_dirs(), start_room});
+    if (!rtconf::create_requested_log(options, log, stderr)) return 2;
     const auto given = [](bool given, rtconf::UnusedOption bit) { return given ? bit : 0; };
     return rtconf::join_room(rtconf::JoinRequest{
-        *options.room, rtconf::TerminalSettings{options.speed, options.quiet, -1, codeset_name, ""},
+        *options.room, rtconf::TerminalSettings{options.speed, options.quiet, log.fd, codeset_name, ""},
         start_room,
         static_cast<std::uint8_t>(given(options.minutes_given, rtconf::unused_minutes) |
                                   given(options.seed.has_value(), rtconf::unused_seed) |
                                   given(options.phrases.has_value(), rtconf::unused_phrases) |
                                   given(options.speed_given, rtconf::unused_speed))});
   }
-  // Every refusal comes before a new log file is made.
-  const std::string pack_path =
-      options.phrases ? rtconf::phrase_pack_path(*options.phrases, rtconf::installed_pack_dirs()) : "";
-  rtconf::RequestedLog log;
-  if (!rtconf::open_requested_log(options, pack_path, log, stderr)) return 2;
   if (!rtconf::terminal_usable(codeset_name)) return 1;
   if (!rtconf::create_requested_log(options, log, stderr)) return 2;
   return rtconf::run_terminal_session(

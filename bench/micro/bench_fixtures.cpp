@@ -5,6 +5,7 @@
 
 #include "alloc_counter.h"
 #include "encoding/sjis_literal.h"
+#include "screen/print_sinks.h"
 #include "services/text.h"
 
 namespace rtconf::bench {
@@ -26,8 +27,9 @@ long print_sample_lines(Console& console, Transcript& transcript, Random& random
   long printed = 0;
   for (std::size_t i = 0; printed < characters; ++i) {
     const std::string_view line = sample_line(i);
-    transcript_write(console, transcript, random, line);
-    transcript_newline(console, transcript, random);
+    PacedScreen screen(console, transcript);
+    print_text(screen, random, line);
+    print_line_end(screen, random);
     printed += char_count(line);
   }
   return printed;

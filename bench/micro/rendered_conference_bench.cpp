@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "flow/run_conference.h"
+#include "flow/player_alone.h"
 #include "micro/bench_fixtures.h"
 #include "sim/scenario.h"
 #include "sim/virtual_platform.h"
@@ -29,8 +29,8 @@ void BM_RenderedConference(benchmark::State& state) {
     platform->keys_and_clock.script = scenario.script;
     render_forget(platform->renderer);
     auto conference = std::make_unique<Conference>();
-    conference->console.platform = platform.get();
-    run_conference(*conference);
+    auto player = std::make_unique<PlayerAlone>(*platform);
+    run_conference(*conference, *player);
     benchmark::DoNotOptimize(platform->sent.data());
   }
 }

@@ -22,7 +22,7 @@ void BM_PhraseStoreLoad(benchmark::State& state) {
   for (auto _ : state) {
     // A fresh conference each time: the lists start empty, as in a new run.
     auto conference = std::make_unique<Conference>();
-    conference->console.platform = &platform;
+    conference->clock = [&] { return platform.read_clock(); };
     start_up(*conference);
     benchmark::DoNotOptimize(conference->lists);
   }

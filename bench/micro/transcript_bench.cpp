@@ -6,6 +6,7 @@
 
 #include "alloc_counter.h"
 #include "micro/bench_fixtures.h"
+#include "screen/print_sinks.h"
 #include "services/text.h"
 #include "sim/virtual_platform.h"
 
@@ -21,8 +22,9 @@ long print_measured_lines(benchmark::State& state, Console& console, Transcript&
   std::size_t i = 0;
   for (auto _ : state) {
     const std::string_view line = sample_line(i++);
-    transcript_write(console, transcript, random, line);
-    transcript_newline(console, transcript, random);
+    PacedScreen screen(console, transcript);
+    print_text(screen, random, line);
+    print_line_end(screen, random);
     characters += char_count(line);
   }
   state.SetItemsProcessed(characters);

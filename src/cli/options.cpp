@@ -258,11 +258,11 @@ ParsedCommandLine parse_command_line(int argc, char** argv) {
   if (optind < argc)
     p.fail(formatted(tr("unexpected argument %s (rtconf takes options only)"),
                      shown_argument(argv[optind]).c_str()));
-  // A room keeps no log of its conference yet.
-  if (p.result.options.room && p.result.options.log_path)
-    p.fail(tr("options '--log' and '--room' cannot be used together"));
   if (p.result.options.web && !p.result.options.room)
     p.fail(tr("option '--web' needs '--room', the room it opens a door to"));
+  // The door keeps no one's transcript: each browser shows its own.
+  if (p.result.options.web && p.result.options.log_path)
+    p.fail(tr("options '--log' and '--web' cannot be used together"));
   if (p.winner) {
     p.result.action = *p.winner;
   } else if (!p.first_error.empty()) {

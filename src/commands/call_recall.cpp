@@ -26,14 +26,14 @@ bool in_job_range(float job) { return job >= 1 && job <= participant_count; }
 
 // The participant whose JOB number follows the command word (the number
 // starts at byte `first`), or 0 once the user has been told why there is none.
-int job_argument(Conference& c, int first, std::string_view syntax) {
-  if (c.input_line.size() < static_cast<std::size_t>(first)) {
-    post_text(c, syntax);
+int job_argument(Conference& c, Speaker& who, int first, std::string_view syntax) {
+  if (who.input_line.size() < static_cast<std::size_t>(first)) {
+    post_text(only(c, who), syntax);
     return 0;
   }
-  const float job = job_number_from(c.input_line, first);
+  const float job = job_number_from(who.input_line, first);
   if (!in_job_range(job)) {
-    post_text(c, "- 該当利用者はいません -"_sj);
+    post_text(only(c, who), "- 該当利用者はいません -"_sj);
     return 0;
   }
   return round_to_integer(job);
@@ -41,30 +41,32 @@ int job_argument(Conference& c, int first, std::string_view syntax) {
 
 }  // namespace
 
-void call_participant(Conference& c) {
-  const int n = job_argument(c, 7, "- 文法 /CALL 呼び出す相手のJOB番号 -"_sj);
-  if (n == 0) return;
+Outcome call_participant(Conference& c, Speaker& who) {
+  const int n = job_argument(c, who, 7, "- 文法 /CALL 呼び出す相手のJOB番号 -"_sj);
+  if (n == 0) return refused;
   if (is_present(c.roster, n)) {
-    post_text(c, "- もうすでにいます -"_sj);
-    return;
+    post_text(only(c, who), "- もうすでにいます -"_sj);
+    return refused;
   }
-  post_text(c, "(1," + c.user_handle + ") (" + c.roster.handles[n] + Text("、こないかなぁ)"_sj));
+  post_text(c, "(1," + who.handle + ") (" + c.roster.handles[n] + Text("、こないかなぁ)"_sj));
   join_participant(c, n);
+  return {Reach::everyone};
 }
 
-void recall_participant(Conference& c) {
-  const int n = job_argument(c, 9, "- 文法 RECALL 追い出す相手のJOB番号 -"_sj);
-  if (n == 0) return;
+Outcome recall_participant(Conference& c, Speaker& who) {
+  const int n = job_argument(c, who, 9, "- 文法 RECALL 追い出す相手のJOB番号 -"_sj);
+  if (n == 0) return refused;
   if (n == host) {
-    post_text(c, "- 司会者はリコ－ルできません -"_sj);
-    return;
+    post_text(only(c, who), "- 司会者はリコ－ルできません -"_sj);
+    return refused;
   }
   if (!is_present(c.roster, n)) {
-    post_text(c, "- ｽﾃﾞﾆｲﾅｲ -"_sj);
-    return;
+    post_text(only(c, who), "- ｽﾃﾞﾆｲﾅｲ -"_sj);
+    return refused;
   }
-  post_text(c, "(1," + c.user_handle + ") (" + c.roster.handles[n] + Text("、いなくならないかなぁ)"_sj));
+  post_text(c, "(1," + who.handle + ") (" + c.roster.handles[n] + Text("、いなくならないかなぁ)"_sj));
   leave_participant(c, n);
+  return {Reach::everyone};
 }
 
 }  // namespace rtconf

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "commands/outcome.h"
 #include "conference/conference.h"
 
 namespace rtconf {
 
-void call_participant(Conference& c);    // /CALL n: bring participant n in
-void recall_participant(Conference& c);  // /RECALL n: send participant n out
+// /CALL n: bring participant n in. A refusal is the speaker's alone.
+Outcome call_participant(Conference& c, Speaker& who);
+// /RECALL n: send participant n out.
+Outcome recall_participant(Conference& c, Speaker& who);
 
 }  // namespace rtconf

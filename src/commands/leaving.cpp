@@ -1,25 +1,23 @@
 // SPDX-License-Identifier: MIT
 #include "commands/leaving.h"
 
-#include "conference/posting.h"
 #include "crowd/arrivals.h"
 #include "encoding/sjis_literal.h"
 
 namespace rtconf {
 
-void say_goodbye(Conference& c) {
-  post_line(c, c.user_handle, random_item(c.random, c.lists.farewells));
-  host_farewell(c, c.user_handle);
+void say_goodbye(Conference& c, std::string_view handle) {
+  post_line(c, handle, random_item(c.random, c.lists.farewells));
+  host_farewell(c, handle);
 }
 
-void leave_path(Conference& c) {
-  say_goodbye(c);
-  end_notice(c);
+Outcome leave_path(Conference& c, Speaker& who) {
+  say_goodbye(c, who.handle);
+  end_notice(only(c, who));
+  member_goes_out(c, who);
+  return {Reach::leaves};
 }
 
-void end_notice(Conference& c) {
-  post_text(c, "－リアルタイム会議終了－"_sj);
-  program_end(c.console);
-}
+void end_notice(Audience to) { post_text(to, "－リアルタイム会議終了－"_sj); }
 
 }  // namespace rtconf

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "commands/listing.h"
 
-#include <algorithm>
-
 #include "conference/posting.h"
 #include "encoding/sjis_literal.h"
 
@@ -13,35 +11,42 @@ namespace {
 // JOB in columns 1-2, channel in 6, a masked ID in 9-16, the handle from 18.
 constexpr std::string_view member_columns = "   1  ******** ";
 
-void post_member(Conference& c, int job, const Text& handle) {
-  post_text(c, byte_right(number_to_text(static_cast<float>(job)), 2) + Text(member_columns) + handle);
+void post_member(Audience to, int job, const Text& handle) {
+  post_text(to, byte_right(number_to_text(static_cast<float>(job)), 2) + Text(member_columns) + handle);
 }
 
 }  // namespace
 
-void list_members(Conference& c) {
-  end_line(c);
-  post_text(c, "JOB CH  ID       HANDLE ");
+void post_member_list(Conference& c, Audience to) {
+  end_line(to);
+  post_text(to, "JOB CH  ID       HANDLE ");
   for (int i = 1; i <= participant_count; ++i) {
-    if (is_present(c.roster, i)) post_member(c, i, c.roster.handles[i]);
+    if (is_present(c.roster, i)) post_member(to, i, c.roster.handles[i]);
   }
-  if (c.room_members.empty()) post_member(c, first_member_job, c.user_handle);
-  for (const RoomMember& member : c.room_members) post_member(c, member.job, member.handle);
+  for (const Speaker* member : c.members) post_member(to, member->job, member->handle);
 }
 
-void post_channel_status(Conference& c, int people) {
-  post_text(c, "リアルタイム会議ーステ－タスチャンネル (人数)"_sj);
-  post_text(c, "1(" + byte_mid(number_to_text(static_cast<float>(people)), 2) + ")");
+Outcome list_members(Conference& c, Speaker& who) {
+  post_member_list(c, only(c, who));
+  return answered;
 }
 
-void show_status(Conference& c) {
+void post_channel_status(Audience to, int people) {
+  post_text(to, "リアルタイム会議ーステ－タスチャンネル (人数)"_sj);
+  post_text(to, "1(" + byte_mid(number_to_text(static_cast<float>(people)), 2) + ")");
+}
+
+int people_in_channel(Conference& c) {
   count_present(c.roster);
-  // The user is in the room too, or every member of a live room.
-  const int members = std::max<int>(1, static_cast<int>(c.room_members.size()));
-  post_channel_status(c, c.roster.head_count + members);
+  return c.roster.head_count + static_cast<int>(c.members.size());
 }
 
-void show_help(Conference& c) {
+Outcome show_status(Conference& c, Speaker& who) {
+  post_channel_status(only(c, who), people_in_channel(c));
+  return answered;
+}
+
+Outcome show_help(Conference& c, Speaker& who) {
   static constexpr std::string_view help_lines[] = {
       "◆ リアルタイム会議で使用できるコマンド ◆"_sj,
       "/U   リアルタイム会議に参加中のメンバ－の一覧"_sj,
@@ -53,14 +58,18 @@ void show_help(Conference& c) {
       "/SC キ－ワ－ド 特定のキ－ワ－ドを入力した相手のメッセ－ジのみ表示する"_sj,
       "/STAT 現在参加している人数を表示する"_sj,
   };
-  end_line(c);
-  for (std::string_view line : help_lines) post_text(c, line);
-  end_line(c);
+  const Audience to = only(c, who);
+  end_line(to);
+  for (std::string_view line : help_lines) post_text(to, line);
+  end_line(to);
+  return answered;
 }
 
-void organizer_notice(Conference& c) {
-  post_text(c, "- 主催者ぺんたからのメッセ－ジです  -"_sj);
-  post_text(c, "フォ－ラム内でのスクランブルは、ご遠慮ください"_sj);
+Outcome organizer_notice(Conference& c, Speaker& who) {
+  const Audience to = only(c, who);
+  post_text(to, "- 主催者ぺんたからのメッセ－ジです  -"_sj);
+  post_text(to, "フォ－ラム内でのスクランブルは、ご遠慮ください"_sj);
+  return answered;
 }
 
 }  // namespace rtconf

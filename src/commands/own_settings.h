@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include "commands/outcome.h"
 #include "conference/conference.h"
 
 namespace rtconf {
 
-void echo_on(Conference& c);   // /EC ON: the user's lines are echoed in the transcript
-void echo_off(Conference& c);  // /EC OFF
-// /HA name: the user's handle becomes everything after the command word and
-// one separator character; /HA alone makes it empty.
-void change_handle(Conference& c);
+Outcome echo_on(Conference& c, Speaker& who);   // /EC ON: the speaker's lines are echoed to them
+Outcome echo_off(Conference& c, Speaker& who);  // /EC OFF
+// /HA name: the speaker's handle becomes everything after the command word
+// and one separator character; /HA alone makes it empty.
+Outcome change_handle(Conference& c, Speaker& who);
 
 }  // namespace rtconf

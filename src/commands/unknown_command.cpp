@@ -6,6 +6,9 @@
 
 namespace rtconf {
 
-void no_such_command(Conference& c) { post_text(c, "◆ そのようなコマンドはありません ◆"_sj); }
+Outcome no_such_command(Conference& c, Speaker& who) {
+  post_text(only(c, who), "◆ そのようなコマンドはありません ◆"_sj);
+  return answered;
+}
 
 }  // namespace rtconf

@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The whole state of one conference run. Every operation of the flow, the
-// crowd and the commands takes it; nothing lives outside it.
+// What everyone in one conference shares: the crowd, the clock, the
+// generator, the phrases, the speakers in the channel, and where the
+// transcript goes. Every operation of the flow, the crowd and the commands
+// takes it, and the speaker it acts for as an argument of its own.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "conference/phrase_lists.h"
 #include "conference/phrase_store.h"
 #include "conference/roster.h"
-#include "screen/console.h"
+#include "conference/speaker.h"
 #include "screen/transcript.h"
+#include "services/clock.h"
 #include "services/random.h"
 
 namespace rtconf {
@@ -22,36 +26,33 @@ struct ConferenceChoices {
   std::string_view phrase_store;  // a loaded pack's compiled records; the built-in store when empty
 };
 
-// A real member of a live room: the JOB number /U shows, and the handle.
-struct RoomMember {
-  int job = 0;
-  Text handle;
-};
-
-// JOB numbers of real members start here; a player alone is this one.
-constexpr int first_member_job = 50;
-
 struct Conference {
-  Console console;        // the screen model; console.platform must be set before the run
-  Random random;          // the one random sequence every draw takes from
-  Transcript transcript;  // the printer's own cursor above the input row
+  Random random;                               // the one random sequence every draw takes from
   PhraseStore store = shipped_phrase_store();  // the compiled phrase records
   PhraseLists lists;                           // the phrase lists, filled from the store at start-up
   Roster roster;                               // the forty participants
-
-  Text user_handle;  // set at sign-on, changed by /HA
-  Text input_line;   // the line of the current input cycle
-
   ConferenceChoices chosen;
-  // The members of a live room in JOB order, kept by the room; empty for a
-  // player alone, who is JOB first_member_job with user_handle.
-  std::vector<RoomMember> room_members;
+  std::function<ClockReading()> clock;  // the time of day
 
-  bool centre_echo = true;          // /EC: echo each typed line before acting on it
+  // The transcript every speaker in the channel sees, typed in time.
+  PrintSink* everyone = nullptr;
+  // A speaker's own chat lines: on every screen as soon as they are said.
+  PrintSink* spoken = nullptr;
+  // The speakers who came into the channel, in JOB order.
+  std::vector<Speaker*> members;
+
+  bool roster_drawn = false;        // the starting room is drawn at the first handle
   bool conference_started = false;  // set by the first chat line, which opens the conference
   float start_time = 0;             // clock_seconds at the opening
   float remaining_minutes = 15;     // recomputed by every chatter turn
   float announce_below = 6;         // the countdown's next threshold
+  int turns_left = 0;               // crowd turns owed to the last chat line
+  bool closed = false;              // the closing ceremony has been said
 };
+
+// The speaker comes into the channel with the lowest JOB number free.
+void member_comes_in(Conference& c, Speaker& who);
+void member_goes_out(Conference& c, Speaker& who);
+bool is_member(const Conference& c, const Speaker& who);
 
 }  // namespace rtconf

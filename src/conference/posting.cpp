@@ -5,23 +5,21 @@
 
 namespace rtconf {
 
-void write_on_line(Conference& c, std::string_view piece) {
-  transcript_write(c.console, c.transcript, c.random, piece);
-}
+void write_on_line(Audience to, std::string_view piece) { print_text(to.sink, to.random, piece); }
 
-void end_line(Conference& c) { transcript_newline(c.console, c.transcript, c.random); }
+void end_line(Audience to) { print_line_end(to.sink, to.random); }
 
-void post_text(Conference& c, std::string_view text) {
-  write_on_line(c, text);
-  end_line(c);
+void post_text(Audience to, std::string_view text) {
+  write_on_line(to, text);
+  end_line(to);
 }
 
 // Piece by piece: the printer types a line the same whether it gets it
 // whole or in parts.
-void post_line(Conference& c, std::string_view speaker, std::string_view body) {
+void post_line(Audience to, std::string_view speaker, std::string_view body) {
   for (const std::string_view piece : {line_opening, speaker, line_speaker_end, body})
-    write_on_line(c, piece);
-  end_line(c);
+    write_on_line(to, piece);
+  end_line(to);
 }
 
 void participant_says(Conference& c, int i, std::string_view body) {

@@ -82,7 +82,7 @@ void skit(Conference& c) {
 }
 
 void clock_and_countdown(Conference& c) {
-  const float now = clock_seconds(c.console.platform->read_clock());
+  const float now = clock_seconds(conference_time(c));
   float elapsed = now - c.start_time;
   if (elapsed < 0) elapsed = seconds_per_day - c.start_time + now;  // midnight has passed
   const auto minutes = static_cast<float>(whole_part(elapsed / 60));

@@ -15,7 +15,7 @@ namespace {
 // "date time" of one clock reading, rounded as a whole, so that a reading in
 // the last half second of a day shows midnight of the next day, not of its own.
 Text banner_stamp(Conference& c) {
-  const ClockReading now = clock_nearest_second(c.console.platform->read_clock());
+  const ClockReading now = clock_nearest_second(conference_time(c));
   return date_text(now) + " " + time_text(now);
 }
 
@@ -60,12 +60,15 @@ void after_show(Conference& c) {
 
 }  // namespace
 
-void opening_ceremony(Conference& c) {
+void opening_ceremony(Conference& c, Speaker& opener) {
   participant_says(c, host, banner(c, start_word));
-  participant_says(c, host, Text("はよ～ん☆(代表挨拶中です)＞"_sj) + c.user_handle);
-  c.start_time = clock_seconds(c.console.platform->read_clock());
+  participant_says(c, host, Text("はよ～ん☆(代表挨拶中です)＞"_sj) + opener.handle);
+  c.start_time = clock_seconds(conference_time(c));
   if (is_present(c.roster, banner_poster)) foreign_banner_scene(c);
   c.conference_started = true;
+  // Whoever else is in the channel already is welcomed too.
+  for (const Speaker* member : c.members)
+    if (member != &opener) host_welcome(c, member->handle);
 }
 
 void closing_ceremony(Conference& c) {
@@ -75,8 +78,15 @@ void closing_ceremony(Conference& c) {
   after_show(c);
   end_line(c);
   post_text(c, "/* 本日の参加者 */"_sj);
-  list_members(c);
-  end_notice(c);
+  post_member_list(c, everyone(c));
+  end_notice(everyone(c));
+  c.closed = true;
+  c.turns_left = 0;
+}
+
+Outcome break_conference(Conference& c, Speaker&) {
+  closing_ceremony(c);
+  return {Reach::closes};
 }
 
 }  // namespace rtconf

@@ -14,18 +14,18 @@ namespace {
 
 // Searched in this order; the first row that matches decides.
 constexpr CommandRow command_table[] = {
-    {"/U", "/u", Match::equals, list_members, Reach::own},
-    {"/E", "/e", Match::equals, leave_path, Reach::leaves},
-    {"/?", "/?", Match::equals, show_help, Reach::own},
-    {"/EC ON", "/ec on", Match::equals, echo_on, Reach::own},
-    {"/EC OFF", "/ec off", Match::equals, echo_off, Reach::own},
-    {"/HA", "/ha", Match::begins_with, change_handle, Reach::own},
-    {"/CALL", "/call", Match::begins_with, call_participant, Reach::roster},
-    {"/RECALL", "/recall", Match::begins_with, recall_participant, Reach::roster},
-    {"/SC", "/sc", Match::begins_with, organizer_notice, Reach::own},
-    {"/STAT", "/stat", Match::begins_with, show_status, Reach::own},
-    {"/BREAK", "/break", Match::begins_with, closing_ceremony, Reach::closes},
-    {"/", "/", Match::begins_with, no_such_command, Reach::own},
+    {"/U", "/u", Match::equals, list_members},
+    {"/E", "/e", Match::equals, leave_path},
+    {"/?", "/?", Match::equals, show_help},
+    {"/EC ON", "/ec on", Match::equals, echo_on},
+    {"/EC OFF", "/ec off", Match::equals, echo_off},
+    {"/HA", "/ha", Match::begins_with, change_handle},
+    {"/CALL", "/call", Match::begins_with, call_participant},
+    {"/RECALL", "/recall", Match::begins_with, recall_participant},
+    {"/SC", "/sc", Match::begins_with, organizer_notice},
+    {"/STAT", "/stat", Match::begins_with, show_status},
+    {"/BREAK", "/break", Match::begins_with, break_conference},
+    {"/", "/", Match::begins_with, no_such_command},
 };
 
 bool matches(const CommandRow& row, const Text& line) {

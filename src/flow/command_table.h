@@ -4,23 +4,18 @@
 
 #include <string_view>
 
+#include "commands/outcome.h"
 #include "conference/conference.h"
 
 namespace rtconf {
 
 enum class Match { equals, begins_with };
 
-// Whom a command's answer is for in a live room: the member who typed it;
-// everyone when it changed the roster (/CALL, /RECALL: a refusal is the
-// typist's alone); or it takes the member out, or closes the room.
-enum class Reach { own, roster, leaves, closes };
-
 struct CommandRow {
   std::string_view upper;
   std::string_view lower;
   Match match;
-  void (*action)(Conference&);
-  Reach reach;
+  Outcome (*action)(Conference&, Speaker&);
 };
 
 // The first row of the command table that matches `line`, or none: a chat line.

@@ -6,27 +6,8 @@
 #include "crowd/chatter.h"
 #include "flow/ceremonies.h"
 #include "flow/command_table.h"
-#include "flow/sign_on.h"
-#include "screen/line_input.h"
 
 namespace rtconf {
-
-namespace {
-
-void run_turns(Conference& c) {
-  for (int turn = 1; turn <= turns_per_chat_line; ++turn) crowd_turn(c);
-}
-
-void chat_line(Conference& c) {
-  post_chat_line(c);
-  if (!c.conference_started) {
-    opening_ceremony(c);
-    return;
-  }
-  run_turns(c);
-}
-
-}  // namespace
 
 void crowd_turn(Conference& c) {
   const int die = random_pick(c.random, 11);
@@ -36,33 +17,34 @@ void crowd_turn(Conference& c) {
   if (c.remaining_minutes < 1) closing_ceremony(c);
 }
 
-void post_chat_line(Conference& c) {
-  write_on_line(c, "(1,");
-  write_on_line(c, c.user_handle);
-  write_on_line(c, ")");
-  write_on_line(c, c.input_line);
-  end_line(c);
+void post_chat_line(Conference& c, Speaker& who) {
+  const Audience to{*c.spoken, c.random};
+  write_on_line(to, "(1,");
+  write_on_line(to, who.handle);
+  write_on_line(to, ")");
+  write_on_line(to, who.input_line);
+  end_line(to);
 }
 
-void dispatch(Conference& c) {
-  if (const CommandRow* row = find_command(c.input_line)) {
-    row->action(c);
-    return;
+Outcome chat_line(Conference& c, Speaker& who) {
+  post_chat_line(c, who);
+  if (!c.conference_started) {
+    opening_ceremony(c, who);
+  } else {
+    c.turns_left = turns_per_chat_line;
   }
-  chat_line(c);
+  return {Reach::everyone};
 }
 
-void input_cycle(Conference& c) {
-  clear_input_row(c);
-  c.input_line = read_input_row(c, "");
-  clear_input_row(c);
-  if (c.input_line.empty()) c.input_line = " ";
-  if (c.centre_echo) post_text(c, c.input_line);
-  dispatch(c);
+Outcome dispatch(Conference& c, Speaker& who) {
+  if (const CommandRow* row = find_command(who.input_line)) return row->action(c, who);
+  return chat_line(c, who);
 }
 
-void conference_loop(Conference& c) {
-  for (;;) input_cycle(c);
+Outcome take_line(Conference& c, Speaker& who) {
+  if (who.input_line.empty()) who.input_line = " ";
+  if (who.centre_echo) post_text(only(c, who), who.input_line);
+  return dispatch(c, who);
 }
 
 }  // namespace rtconf

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "conference/posting.h"
 #include "encoding/sjis_literal.h"
 #include "phrases/line_forms.h"
 #include "services/text.h"
@@ -22,14 +23,14 @@ void state_the_length(Conference& c) {
 }  // namespace
 
 void start_up(Conference& c) {
-  console_clear(c.console);
   c.roster = Roster{};
-  random_seed(c.random, c.chosen.seed ? *c.chosen.seed : clock_seconds(c.console.platform->read_clock()));
-  c.centre_echo = true;
+  c.roster_drawn = false;
+  random_seed(c.random, c.chosen.seed ? *c.chosen.seed : clock_seconds(conference_time(c)));
   c.remaining_minutes = c.chosen.minutes;
   c.announce_below = 6;
   c.conference_started = false;
-  draw_input_frame(c.console);
+  c.closed = false;
+  c.turns_left = 0;
   if (!c.chosen.phrase_store.empty()) c.store = phrase_store_of(c.chosen.phrase_store);
   load_phrase_lists(c.store, c.lists, c.roster.handles);
   // The goblin's name changes from run to run.

@@ -4,8 +4,8 @@
 
 namespace rtconf {
 
-// Prepares the screen, seeds the random generator, draws the input row's
-// frame and fills every phrase list, handle 21 included.
+// Seeds the random generator and fills every phrase list, handle 21
+// included; the conference is not open yet and nobody is in it.
 void start_up(Conference& c);
 
 }  // namespace rtconf

@@ -56,6 +56,8 @@ void show(RoomLink& link, const RoomMessage& message) {
     link.mirror.damage.reset();
   } else if (std::holds_alternative<BellMessage>(message)) {
     link.platform.beep();
+  } else if (const auto* line = std::get_if<TranscriptLineMessage>(&message)) {
+    link.platform.record_line(line->line);  // to the member's log, if they keep one
   } else {
     room_ended(std::get<RoomEndMessage>(message).why);
   }

@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "conference/posting.h"
 #include "encoding/sjis_literal.h"
 
 namespace rtconf {
@@ -25,14 +24,16 @@ constexpr std::array<OptionName, 4> option_names = {{
 
 }  // namespace
 
-void show_join_notice(Conference& c, const MemberHello& hello) {
-  if (!hello.joined_running) return;
-  post_text(c, Text("◆ 会議室 "_sj) + hello.room_name + Text(" は開催中です。途中から入ります ◆"_sj));
-  if (hello.unused_options == 0) return;
+std::vector<Text> join_notes(const MemberHello& hello) {
+  if (!hello.joined_running) return {};
+  std::vector<Text> notes = {Text("◆ 会議室 "_sj) + hello.room_name +
+                             Text(" は開催中です。途中から入ります ◆"_sj)};
+  if (hello.unused_options == 0) return notes;
   Text given;
   for (const OptionName& option : option_names)
     if (hello.unused_options & option.bit) given += Text(given.empty() ? "" : " ") + Text(option.name);
-  post_text(c, Text("◆ "_sj) + given + Text(" は使いません(会議は開いた人の設定です) ◆"_sj));
+  notes.push_back(Text("◆ "_sj) + given + Text(" は使いません(会議は開いた人の設定です) ◆"_sj));
+  return notes;
 }
 
 }  // namespace rtconf

@@ -3,12 +3,15 @@
 // What the sign-on says to a member who joins a room already running:
 // which room it is, and which of their own options it does not use.
 
-#include "conference/conference.h"
+#include <vector>
+
+#include "services/text.h"
 #include "wire/room_protocol.h"
 
 namespace rtconf {
 
-// Nothing for a member who started the room (its options made it).
-void show_join_notice(Conference& c, const MemberHello& hello);
+// The lines, in Shift-JIS; none for a member who started the room (its
+// options made it).
+std::vector<Text> join_notes(const MemberHello& hello);
 
 }  // namespace rtconf

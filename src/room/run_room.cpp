@@ -43,7 +43,8 @@ struct Peer {
   RoomTime connected{};
   unsigned uid = 0;
   std::optional<RoomTime> let_go;  // when it was let go, its last packets still on the way
-  SeatStage logged = SeatStage::hello;
+  // How far the log has told of it.
+  enum class Logged { nothing, came_in, broke, gone } logged = Logged::nothing;
   int job = 0;
   Text handle;
 };
@@ -228,7 +229,7 @@ void drop_stalled(RoomLoop& loop, RoomTime now) {
                         static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(
                                                    loop.world.limits.stalled_member_limit)
                                                    .count())));
-    peer.logged = SeatStage::gone;
+    peer.logged = Peer::Logged::gone;
     room_seat_lost(loop.room, *seat);
     setsockopt(seat->fd, SOL_SOCKET, SO_SNDBUF, &notice_send_buffer, sizeof notice_send_buffer);
     const std::string notice = encode_room_end(RoomEnd::dropped);
@@ -276,27 +277,29 @@ std::string why_left(const Seat& seat) {
 // One line for each member who came in, left or was refused since the last
 // look, as the seats now stand.
 void log_members(RoomLoop& loop) {
+  using Logged = Peer::Logged;
   for (const auto& seat : loop.room.seats) {
     Peer& peer = loop.peers[seat->fd];
-    if (seat->stage == SeatStage::in_room) {
-      if (peer.logged != SeatStage::in_room)
-        log(loop, formatted(tr("JOB %d %s came in (uid %u)"), seat->job, log_handle(seat->handle).c_str(),
-                            peer.uid));
-      peer.logged = SeatStage::in_room;
-      peer.job = seat->job;
-      peer.handle = seat->handle;
-    } else if (seat->stage == SeatStage::gone && peer.logged != SeatStage::gone) {
+    const Speaker& who = seat->speaker;
+    if (in_channel(*seat)) {
+      if (peer.logged != Logged::came_in)
+        log(loop,
+            formatted(tr("JOB %d %s came in (uid %u)"), who.job, log_handle(who.handle).c_str(), peer.uid));
+      peer.logged = Logged::came_in;
+      peer.job = who.job;
+      peer.handle = who.handle;
+    } else if (seat->stage == SeatStage::gone && peer.logged != Logged::gone) {
       const std::optional<RoomEnd> end = last_end(*seat);
-      if (peer.logged == SeatStage::in_room || peer.logged == SeatStage::broken)
+      if (peer.logged == Logged::came_in || peer.logged == Logged::broke)
         log(loop, formatted(tr("JOB %d %s left: %s"), peer.job, log_handle(peer.handle).c_str(),
                             why_left(*seat).c_str()));
       else if (end == RoomEnd::version)
         log(loop, formatted(tr("a member was refused (uid %u): another version of rtconf"), peer.uid));
       else if (end == RoomEnd::full)
         log(loop, formatted(tr("a member was refused (uid %u): the room is full"), peer.uid));
-      peer.logged = SeatStage::gone;
-    } else if (seat->stage == SeatStage::broken) {
-      peer.logged = SeatStage::broken;
+      peer.logged = Logged::gone;
+    } else if (seat->stage == SeatStage::speaking && who.stage == SpeakerStage::after_break) {
+      peer.logged = Logged::broke;
     }
   }
 }

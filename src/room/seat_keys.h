@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A member's keys, stage by stage: the handle, the channel, the live input
-// row, the break.
+// A member's keys: they go to the member's speaker steps, and what those
+// say is carried out for the room.
 
 #include <span>
 
-#include "room/room.h"
+#include "room/room_state.h"
 
 namespace rtconf {
 

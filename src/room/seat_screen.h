@@ -1,26 +1,24 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What the room puts on one member's screen: the conference's own
-// functions printing to that member alone, the steps every member is typed,
-// and the packets that carry the changes to the member's program.
+// What the room puts on one member's screen: the crowd's steps as they are
+// typed, the lines for them at once (set above the crowd's line in
+// progress), and the packets that carry the changes to the member's program.
 
-#include <functional>
-#include <vector>
+#include <span>
 
-#include "room/room.h"
+#include "room/room_state.h"
 #include "wire/room_protocol.h"
 
 namespace rtconf {
 
-// Runs `show` with the seat's screen as the conference's console and
-// printer, so that what it prints reaches this member alone, at once.
-void show_to_seat(Room& room, Seat& seat, const std::function<void(Conference&)>& show);
-
-// Types one recorded character or line end on the seat's transcript (its
-// pauses are the caller's to keep).
-void type_step_on_seat(Seat& seat, const PrintStep& step);
-// A whole recording at once.
-void show_steps_on_seat(Seat& seat, const std::vector<PrintStep>& steps);
+// One of the crowd's steps, typed to the seat as the room plays it (its
+// wait is the room's to keep).
+void seat_take_typed(Seat& seat, const PrintStep& step);
+// Steps for the seat at once: each whole line goes above the crowd's line
+// in progress, which goes on below it.
+void seat_show_now(Seat& seat, std::span<const PrintStep> steps);
+// What waited while the room acted on the member's line, shown now.
+void seat_release_held(Seat& seat);
 
 // Packets for what changed since the last ones: a bell, then the screen.
 void flush_seat(Seat& seat);

@@ -39,8 +39,16 @@ void blank_row(Console& console, int row) {
 }  // namespace
 
 void console_present(Console& console) {
-  if (console.platform != nullptr) console.platform->present(console);
+  if (console.platform == nullptr) return;  // the owner gathers the damage
+  console.platform->present(console);
   console.damage.reset();
+}
+
+void console_beep(Console& console) {
+  if (console.platform != nullptr)
+    console.platform->beep();
+  else
+    console.bell = true;
 }
 
 void console_scroll_up(Console& console) {
@@ -93,6 +101,8 @@ void console_put_text(Console& console, std::string_view text) {
 }
 
 void console_clear(Console& console) {
+  // What changed before is void: the whole screen goes again.
+  if (console.platform == nullptr) console.damage.reset();
   for (int row = 1; row <= scroll_bottom; ++row) blank_row(console, row);
   console.ruled_rows.reset();
   console.row = 1;

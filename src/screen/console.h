@@ -22,6 +22,10 @@ struct Console {
   std::bitset<screen_rows> ruled_rows;
   long scroll_count = 0;  // scrolls since start, so a reader can follow moved text
   Damage damage;          // what changed since the platform last showed the screen
+  bool bell = false;      // a beep not yet given
+  // The screen's platform. A console without one is a model whose owner
+  // takes what changed (damage, bell) and shows it elsewhere: a room's
+  // member's screen.
   Platform* platform = nullptr;
 };
 
@@ -61,5 +65,7 @@ void console_put_char(Console& console, std::string_view character);
 void console_put_text(Console& console, std::string_view text);
 void console_line_advance(Console& console);
 void console_present(Console& console);
+// The beep: at once on the platform, or left for the owner to give.
+void console_beep(Console& console);
 
 }  // namespace rtconf

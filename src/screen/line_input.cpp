@@ -78,7 +78,7 @@ void locate_editing_position(LineEdit& ed) {
 }
 
 void ring_owed_bell(LineEdit& ed) {
-  if (ed.bell_owed) (*ed.console).platform->beep();
+  if (ed.bell_owed) console_beep(*ed.console);
   ed.bell_owed = false;
 }
 
@@ -223,7 +223,6 @@ void finish(LineEdit& ed) {
 }  // namespace
 
 void line_edit_begin(LineEdit& ed, Console& console, std::string_view prompt, std::size_t limit) {
-  assert(console.platform != nullptr);
   console_write(console, prompt);
   ed = LineEdit{};
   ed.console = &console;

@@ -53,6 +53,15 @@ constexpr auto pause_unit = std::chrono::microseconds(180);
 // The clock reads in hundredths of a second.
 constexpr auto clock_tick = std::chrono::milliseconds(10);
 
+// How long a pause of `units` lasts, and a tick of the clock is waited for,
+// at `speed` (2: twice as fast).
+inline std::chrono::nanoseconds pause_length(int units, double speed) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(units * pause_unit / speed);
+}
+inline std::chrono::nanoseconds tick_length(double speed) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(clock_tick / speed);
+}
+
 class Platform {
  public:
   virtual ~Platform() = default;

@@ -5,30 +5,33 @@
 
 namespace rtconf {
 
-namespace {
-
-void record(Transcript& transcript, PrintStep step) {
-  if (transcript.steps != nullptr) transcript.steps->push_back(step);
-}
-
-// One draw per printed character: 50 * k + 1 pause units, k from 0 to 7.
-void character_pause(Console& console, Transcript& transcript, Random& random) {
-  const int k = random_below(random, 8);
-  record(transcript, PrintStep{PrintStep::Kind::pause, 0, 0, 50 * k + 1});
-  if (console.platform->pause(50 * k + 1)) console_break(console);
-}
-
-// One draw per line end: no tick wait (3 in 10), one (6 in 10) or two (1 in 10).
-void line_pause(Console& console, Transcript& transcript, Random& random) {
-  const int d = random_below(random, 10);
-  const int ticks = d == 2 ? 2 : (d == 0 || d == 4 || d == 8) ? 0 : 1;
-  for (int i = 0; i < ticks; ++i) {
-    record(transcript, PrintStep{PrintStep::Kind::tick});
-    if (console.platform->wait_clock_tick()) console_break(console);
+void print_text(PrintSink& sink, Random& random, std::string_view text) {
+  const int n = char_count(text);
+  std::size_t pos = 0;
+  for (int i = 0; i < n; ++i) {
+    const auto len = static_cast<std::size_t>(char_length_at(text, pos));
+    sink.take(PrintStep{PrintStep::Kind::character, static_cast<std::uint8_t>(text[pos]),
+                        static_cast<std::uint8_t>(len == 2 ? text[pos + 1] : 0)});
+    pos += len;
+    // One draw per printed character: 50 * k + 1 pause units, k from 0 to 7.
+    const int k = random_below(random, 8);
+    sink.take(PrintStep{PrintStep::Kind::pause, 0, 0, 50 * k + 1});
   }
 }
 
-}  // namespace
+void print_line_end(PrintSink& sink, Random& random) {
+  sink.take(PrintStep{PrintStep::Kind::line_end});
+  // One draw per line end: no tick wait (3 in 10), one (6 in 10) or two (1 in 10).
+  const int d = random_below(random, 10);
+  const int ticks = d == 2 ? 2 : (d == 0 || d == 4 || d == 8) ? 0 : 1;
+  for (int i = 0; i < ticks; ++i) sink.take(PrintStep{PrintStep::Kind::tick});
+}
+
+std::string_view step_character(const PrintStep& step, char (&bytes)[2]) {
+  bytes[0] = static_cast<char>(step.lead);
+  bytes[1] = static_cast<char>(step.trail);
+  return std::string_view(bytes, step.trail != 0 ? 2 : 1);
+}
 
 void transcript_put(Console& console, Transcript& transcript, std::string_view character) {
   if (transcript.row > last_transcript_row) {
@@ -56,33 +59,22 @@ void transcript_end_line(Console& console, Transcript& transcript) {
   transcript.row = console_row(console);
 }
 
-void transcript_write(Console& console, Transcript& transcript, Random& random, std::string_view text) {
-  if (transcript.copy != nullptr) transcript.copy->append(text);
-  transcript.shown.append(text);
-  // A lone lead byte at the end is no character: it is not typed.
-  const int n = char_count(text);
-  std::size_t pos = 0;
-  for (int i = 0; i < n; ++i) {
-    const auto len = static_cast<std::size_t>(char_length_at(text, pos));
-    const std::string_view character = text.substr(pos, len);
-    pos += len;
-    record(transcript, PrintStep{PrintStep::Kind::character, static_cast<std::uint8_t>(character[0]),
-                                 static_cast<std::uint8_t>(len == 2 ? character[1] : 0)});
-    transcript_put(console, transcript, character);
-    character_pause(console, transcript, random);
-    transcript_lift(console, transcript);
+void transcript_take(Console& console, Transcript& transcript, const PrintStep& step) {
+  switch (step.kind) {
+    case PrintStep::Kind::character: {
+      char bytes[2];
+      transcript_put(console, transcript, step_character(step, bytes));
+      return;
+    }
+    case PrintStep::Kind::pause:
+      transcript_lift(console, transcript);
+      return;
+    case PrintStep::Kind::line_end:
+      transcript_end_line(console, transcript);
+      return;
+    case PrintStep::Kind::tick:
+      return;
   }
 }
-
-void transcript_newline(Console& console, Transcript& transcript, Random& random) {
-  if (transcript.copy != nullptr) transcript.copy->push_back('\n');
-  console.platform->record_line(transcript.shown);
-  transcript.shown.clear();
-  record(transcript, PrintStep{PrintStep::Kind::line_end});
-  transcript_end_line(console, transcript);
-  line_pause(console, transcript, random);
-}
-
-void transcript_note(Transcript& transcript, std::string_view text) { transcript.shown.append(text); }
 
 }  // namespace rtconf

@@ -125,16 +125,15 @@ void TerminalPlatform::discard_typeahead() {
 ClockReading TerminalPlatform::read_clock() { return system_clock_reading(); }
 
 bool TerminalPlatform::pause(int units) {
-  const auto length = std::chrono::duration_cast<Clock::duration>(units * pause_unit / settings_.speed);
-  return sleep_until(now_() + length);
+  return sleep_until(now_() +
+                     std::chrono::duration_cast<Clock::duration>(pause_length(units, settings_.speed)));
 }
 
 bool TerminalPlatform::wait_clock_tick() {
   using namespace std::chrono;
   if (settings_.speed != 1) {
     // Faster or slower typing stretches the tick too, whatever the clock says.
-    const auto tick = duration_cast<Clock::duration>(clock_tick / settings_.speed);
-    return sleep_until(now_() + tick);
+    return sleep_until(now_() + duration_cast<Clock::duration>(tick_length(settings_.speed)));
   }
   const ClockReading start = read_clock();
   for (;;) {

@@ -120,6 +120,8 @@ FromRoom tab_from_room(WebTab& tab, std::string_view packet) {
     tab.mirror.damage.reset();
   } else if (std::holds_alternative<BellMessage>(*message)) {
     tab.bell_owed = true;
+  } else if (std::holds_alternative<TranscriptLineMessage>(*message)) {
+    // A line for the member's log: a page keeps none.
   } else {
     from.end = std::get<RoomEndMessage>(*message).why;
   }

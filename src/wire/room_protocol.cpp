@@ -21,6 +21,8 @@
 //                  lead, trail, kind (CellKind)                  9 + spans
 //   'B' bell                                                      1 byte
 //   'E' end        reason (RoomEnd)                               2 bytes
+//   'L' line       a transcript line as the member's screen showed
+//                  it, Shift-JIS (for the member's log)         1 + length
 //   'Q' query      "rtconf-room", version                        13 bytes
 //   'T' status     "rtconf-room", version, then in this version:
 //                  members (0..50), started (0, 1), minutes left
@@ -41,7 +43,7 @@ namespace rtconf {
 namespace {
 
 constexpr char hello_type = 'H', keys_type = 'K', screen_type = 'S', bell_type = 'B', end_type = 'E',
-               query_type = 'Q', status_type = 'T';
+               query_type = 'Q', status_type = 'T', line_type = 'L';
 constexpr std::string_view hello_magic = "rtconf-room";
 constexpr std::size_t hello_size = 1 + hello_magic.size() + 1;
 constexpr std::size_t keys_header_size = 3;
@@ -381,6 +383,12 @@ std::string encode_screen_update(const Console& screen, const Damage& damage) {
 
 std::string encode_bell() { return std::string(1, bell_type); }
 
+std::string encode_transcript_line(std::string_view line) {
+  std::string out(1, line_type);
+  out.append(line.substr(0, room_packet_limit - 1));
+  return out;
+}
+
 std::string encode_room_end(RoomEnd why) {
   std::string out(1, end_type);
   put_byte(out, static_cast<int>(why));
@@ -399,6 +407,8 @@ std::optional<RoomMessage> parse_room_message(std::string_view packet) {
     case end_type:
       if (packet.size() != 2 || byte_at(packet, 1) > last_end_reason) return std::nullopt;
       return RoomEndMessage{static_cast<RoomEnd>(byte_at(packet, 1))};
+    case line_type:
+      return TranscriptLineMessage{std::string(packet.substr(1))};
     case status_type:
       return parse_status(packet);
   }

@@ -82,6 +82,11 @@ std::optional<MemberMessage> parse_member_message(std::string_view packet);
 std::string encode_screen_update(const Console& screen, const Damage& damage);
 // The bell.
 std::string encode_bell();
+// One transcript line as the member's screen showed it, once it ended: the
+// member keeps it in its log. The bytes are the line's as they are; the
+// log's writer shows any control byte as '?'.
+std::string encode_transcript_line(std::string_view line);
+inline bool is_transcript_line(std::string_view packet) { return !packet.empty() && packet[0] == 'L'; }
 
 // Why the room lets a member go.
 enum class RoomEnd : std::uint8_t {
@@ -98,6 +103,9 @@ struct ScreenUpdateMessage {
   std::string packet;  // kept whole: applied by apply_screen_update
 };
 struct BellMessage {};
+struct TranscriptLineMessage {
+  std::string line;  // Shift-JIS
+};
 struct RoomEndMessage {
   RoomEnd why = RoomEnd::normal;
 };
@@ -111,7 +119,8 @@ struct RoomStatus {
   bool operator==(const RoomStatus&) const = default;
 };
 std::string encode_room_status(const RoomStatus& status);
-using RoomMessage = std::variant<ScreenUpdateMessage, BellMessage, RoomEndMessage, RoomStatus>;
+using RoomMessage =
+    std::variant<ScreenUpdateMessage, BellMessage, RoomEndMessage, TranscriptLineMessage, RoomStatus>;
 
 // Nothing when the bytes are not one whole, valid message: a screen update
 // is checked cell by cell (rows, spans, cursor, cell kinds, and only

@@ -186,8 +186,7 @@ TEST(CommandLine, AnAnswerThatCannotBeWrittenIsAnError) {
 
 TEST(CommandLine, UsageErrorsExitTwoBeforeTheTerminalIsLookedAt) {
   // Standard input is not a terminal here: a usage error must still win.
-  for (const char* words :
-       {"-m 0", "--speed=fast", "--nope", "extra", "-l /nonexistent-dir/x.log", "--room x -l x.log"}) {
+  for (const char* words : {"-m 0", "--speed=fast", "--nope", "extra", "-l /nonexistent-dir/x.log"}) {
     const Answer a = run_rtconf(words);
     EXPECT_EQ(a.status, 2) << words;
     EXPECT_EQ(a.out, "") << words;

@@ -19,7 +19,8 @@ struct Leaving : ::testing::Test, ConferenceFixture {};
 
 TEST_F(Leaving, LeavePathSaysGoodbyeToTheUserAndEnds) {
   c.random = Random{77};  // its first draw of five is 5 (x := (x * 16598013 + 12820163) mod 2^24)
-  EXPECT_EQ(end_of(leave_path), EndReason::normal);
+  EXPECT_EQ(leave_path(c, me).reach, Reach::leaves);
+  EXPECT_FALSE(is_member(c, me));
   EXPECT_EQ(take_lines(), (Lines{testing::str("(1,me)F5＞ＡＬＬ"_sj),
                                  "(1,h1)" + testing::str("またねぇ☆(代表挨拶中です)＞me"_sj),
                                  testing::str("－リアルタイム会議終了－"_sj)}));

@@ -19,12 +19,12 @@ using testing::row_text;
 using Lines = std::vector<std::string>;
 
 struct Listing : ::testing::Test, ConferenceFixture {
-  Listing() { c.centre_echo = false; }
+  Listing() { me.centre_echo = false; }
 };
 
 TEST_F(Listing, MembersAreListedInJobOrderWithTheUserLast) {
   set_room({1, 2, 10});
-  c.user_handle = "名前"_sj;
+  me.handle = "名前"_sj;
   enter("/CALL 40");
   enter("/CALL 7");
   take_lines();
@@ -39,25 +39,25 @@ TEST_F(Listing, MembersAreListedInJobOrderWithTheUserLast) {
 TEST_F(Listing, MemberColumnsLineUpUnderTheHeader) {
   set_room({1, 2, 10});
   c.roster.handles[2] = "浮標"_sj;
-  c.user_handle = "名前"_sj;
-  c.transcript.row = 3;
-  list_members(c);
-  EXPECT_EQ(row_text(c.console, 3), "");
-  EXPECT_EQ(row_text(c.console, 4), "JOB CH  ID       HANDLE");
-  EXPECT_EQ(c.console.cells.at(4, 18).lead, 'H');
-  EXPECT_EQ(c.console.cells.at(4, 6).lead, 'H');
+  me.handle = "名前"_sj;
+  me.place.row = 3;
+  list_members(c, me);
+  EXPECT_EQ(row_text(me.screen, 3), "");
+  EXPECT_EQ(row_text(me.screen, 4), "JOB CH  ID       HANDLE");
+  EXPECT_EQ(me.screen.cells.at(4, 18).lead, 'H');
+  EXPECT_EQ(me.screen.cells.at(4, 6).lead, 'H');
   for (int row = 5; row <= 8; ++row) {
-    EXPECT_EQ(c.console.cells.at(row, 6).lead, '1') << row;
-    for (int col = 9; col <= 16; ++col) EXPECT_EQ(c.console.cells.at(row, col).lead, '*') << row;
-    EXPECT_EQ(c.console.cells.at(row, 17).lead, ' ') << row;
+    EXPECT_EQ(me.screen.cells.at(row, 6).lead, '1') << row;
+    for (int col = 9; col <= 16; ++col) EXPECT_EQ(me.screen.cells.at(row, col).lead, '*') << row;
+    EXPECT_EQ(me.screen.cells.at(row, 17).lead, ' ') << row;
   }
-  EXPECT_EQ(c.console.cells.at(5, 1).lead, ' ');
-  EXPECT_EQ(c.console.cells.at(5, 2).lead, '1');
-  EXPECT_EQ(row_text(c.console, 6).substr(17), "浮標"_sj);
-  EXPECT_EQ(c.console.cells.at(6, 18).kind, CellKind::lead_half);
-  EXPECT_EQ(row_text(c.console, 7).substr(0, 2), "10");
-  EXPECT_EQ(row_text(c.console, 8), "50   1  ******** 名前"_sj);
-  EXPECT_EQ(row_text(c.console, 9), "");
+  EXPECT_EQ(me.screen.cells.at(5, 1).lead, ' ');
+  EXPECT_EQ(me.screen.cells.at(5, 2).lead, '1');
+  EXPECT_EQ(row_text(me.screen, 6).substr(17), "浮標"_sj);
+  EXPECT_EQ(me.screen.cells.at(6, 18).kind, CellKind::lead_half);
+  EXPECT_EQ(row_text(me.screen, 7).substr(0, 2), "10");
+  EXPECT_EQ(row_text(me.screen, 8), "50   1  ******** 名前"_sj);
+  EXPECT_EQ(row_text(me.screen, 9), "");
 }
 
 TEST_F(Listing, StatusRecountsTheRoomAndCountsTheUser) {
@@ -67,7 +67,7 @@ TEST_F(Listing, StatusRecountsTheRoomAndCountsTheUser) {
   };
   for (const Case& k : {Case{{1, 2, 10}, "1(4)"}, Case{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "1(12)"}}) {
     ConferenceFixture f;
-    f.c.centre_echo = false;
+    f.me.centre_echo = false;
     f.c.roster.present.fill(0);
     for (int i : k.room) f.c.roster.present[i] = 1;
     f.c.roster.head_count = 99;  // a stale snapshot must not show
@@ -101,7 +101,7 @@ TEST_F(Listing, OrganizerNoticeIgnoresWhatFollowsTheWord) {
 }
 
 TEST_F(Listing, EchoedCommandComesBeforeItsOutput) {
-  c.centre_echo = true;
+  me.centre_echo = true;
   enter("/SC");
   EXPECT_EQ(take_lines().at(0), "/SC");
 }

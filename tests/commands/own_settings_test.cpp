@@ -22,7 +22,7 @@ class HandleChange : public ::testing::TestWithParam<HandleCase> {};
 TEST_P(HandleChange, TakesTheLineAfterTheWordAndOneCharacter) {
   ConferenceFixture f;
   f.enter(GetParam().typed);
-  EXPECT_EQ(f.c.user_handle, GetParam().handle);
+  EXPECT_EQ(f.me.handle, GetParam().handle);
   f.take_lines();
   f.enter("hi");
   EXPECT_EQ(f.take_lines().at(1), "(1," + std::string(GetParam().handle) + ")hi");

@@ -437,6 +437,10 @@ TEST_F(RoomE2e, AHostilePeerHarmsNeitherTheRoomNorItsMembers) {
         return;  // the room let it go
     }
   });
+  // The members' lines reach every screen at once, so the flood is under
+  // way before they talk.
+  const auto flood_deadline = std::chrono::steady_clock::now() + typing_bound;
+  while (sent <= 1000 && std::chrono::steady_clock::now() < flood_deadline) std::this_thread::sleep_for(1ms);
   EXPECT_TRUE(chats(0, "いまの何？", everyone()));
   EXPECT_TRUE(chats(1, "さあ？", everyone()));
   EXPECT_TRUE(chats(2, "気にしない", everyone()));

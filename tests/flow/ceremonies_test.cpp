@@ -31,7 +31,7 @@ const std::string end_notice = testing::str("－リアルタイム会議終了�
 
 TEST_F(Ceremonies, OpeningWithoutParticipant4PostsTwoLinesAndStartsTheClock) {
   set_room({host, skit_teller, moderator, 5});
-  opening_ceremony(c);
+  opening_ceremony(c, me);
   EXPECT_EQ(take_lines(), (Lines{start_banner, greeting}));
   EXPECT_TRUE(c.conference_started);
   EXPECT_EQ(c.start_time, clock_seconds(platform.clock));
@@ -41,7 +41,7 @@ TEST_F(Ceremonies, OpeningWithoutParticipant4PostsTwoLinesAndStartsTheClock) {
 TEST_F(Ceremonies, OpeningLateOnADayStampsTheRoundedMoment) {
   set_room({host, skit_teller, moderator, 5});
   platform.clock = ClockReading{2024, 5, 10, hundredths_per_day - 30};
-  opening_ceremony(c);
+  opening_ceremony(c, me);
   EXPECT_EQ(take_lines().at(0), host_says("－－－－ FORUM ＳＴＡＲＴ 2024-05-11 00:00:00－－－－"_sj));
 }
 
@@ -60,7 +60,7 @@ TEST_F(Ceremonies, OpeningWithParticipant4PostsItsSceneInOrder) {
     // greeting (one per character and one per line end), the draw of three
     // is 1, worked out from the generator's rule.
     f.c.random = Random{31337};
-    opening_ceremony(f.c);
+    opening_ceremony(f.c, f.me);
     EXPECT_EQ(f.take_lines(), (Lines{start_banner, greeting, "(1,h4)B1", host_says("P4＞h4"_sj),
                                      testing::str("(1,h10) やめい ＞h4"_sj)}))
         << moderator_in;
@@ -128,7 +128,8 @@ TEST_F(Ceremonies, ClosingFollowsItsScriptAndEndsTheProgram) {
     f.c.roster.present.fill(0);
     for (int i : k.room) f.c.roster.present[i] = 1;
     f.c.random = Random{k.state};
-    EXPECT_EQ(f.end_of(closing_ceremony), EndReason::normal) << "room of " << k.room.size();
+    closing_ceremony(f.c);
+    EXPECT_TRUE(f.c.closed) << "room of " << k.room.size();
     EXPECT_EQ(f.take_lines(), expected_closing(k)) << "room of " << k.room.size();
   }
 }
@@ -136,7 +137,8 @@ TEST_F(Ceremonies, ClosingFollowsItsScriptAndEndsTheProgram) {
 // With only the fixed three, the after-show part has between none and three lines.
 TEST_F(Ceremonies, ClosingWithTheFixedThreeHasThreeShouts) {
   c.random = Random{5};
-  EXPECT_EQ(end_of(closing_ceremony), EndReason::normal);
+  closing_ceremony(c);
+  EXPECT_TRUE(c.closed);
   const Lines lines = take_lines();
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[1], "(1,h1)C" + lines[1].substr(7));

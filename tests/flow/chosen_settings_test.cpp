@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "encoding/sjis_literal.h"
-#include "flow/run_conference.h"
+#include "flow/player_alone.h"
 #include "flow/startup.h"
 #include "sim/virtual_platform.h"
 #include "support/conference_fixture.h"
@@ -26,14 +26,14 @@ int count_in_skits(const Conference& c, std::string_view piece) {
 TEST(ChosenSettings, TheSkitThatTellsTheLengthFollowsTheMinutes) {
   VirtualPlatform platform;
   auto shipped = std::make_unique<Conference>();
-  shipped->console.platform = &platform;
+  shipped->clock = [&] { return platform.read_clock(); };
   start_up(*shipped);
   ASSERT_EQ(count_in_skits(*shipped, "１５分"_sj), 1);
   ASSERT_EQ(count_in_skits(*shipped, "１５時間"_sj), 1);
 
   for (const auto& [minutes, digits] : {std::pair{5, "５"_sj}, std::pair{42, "４２"_sj}}) {
     auto c = std::make_unique<Conference>();
-    c->console.platform = &platform;
+    c->clock = [&] { return platform.read_clock(); };
     c->chosen.minutes = static_cast<float>(minutes);
     start_up(*c);
     EXPECT_EQ(count_in_skits(*c, "１５"_sj), 0) << minutes;
@@ -56,10 +56,9 @@ TEST(ChosenSettings, EveryFinishedTranscriptLineIsRecordedAsShown) {
   std::vector<std::string> recorded;
   platform.recorded = &recorded;
   auto c = std::make_unique<Conference>();
-  c->console.platform = &platform;
   std::string log;
-  c->transcript.copy = &log;
-  run_conference(*c);
+  auto player = std::make_unique<PlayerAlone>(platform, &log);
+  run_conference(*c, *player);
   std::vector<std::string> expected = testing::split_lines(log);
   const auto prompt = std::find(expected.begin(), expected.end(), "チャンネル (1から1まで)"_sj);
   ASSERT_NE(prompt, expected.end());

@@ -108,13 +108,13 @@ TEST_F(Loop, EchoOffShowsOnlyTheConferenceLineAndTakesEffectNextCycle) {
 // The rows 1..22 after one input cycle with `typed`.
 std::vector<std::string> screen_after(std::string_view typed, bool echo) {
   ConferenceFixture f;
-  f.c.centre_echo = echo;
+  f.me.centre_echo = echo;
   for (int i = 1; i <= 30; ++i) post_text(f.c, "L" + std::to_string(i));
   f.enter(typed);
   std::vector<std::string> rows;
-  for (int row = 1; row <= 22; ++row) rows.push_back(testing::row_text(f.c.console, row));
-  EXPECT_EQ(testing::row_text(f.c.console, 23), "");
-  EXPECT_EQ(testing::row_text(f.c.console, 24), "");
+  for (int row = 1; row <= 22; ++row) rows.push_back(testing::row_text(f.me.screen, row));
+  EXPECT_EQ(testing::row_text(f.me.screen, 23), "");
+  EXPECT_EQ(testing::row_text(f.me.screen, 24), "");
   return rows;
 }
 
@@ -151,9 +151,12 @@ TEST(InputRow, WithoutEchoNothingTypedStays) {
 TEST(InputRow, ALongHandleLeavesNothingBehind) {
   ConferenceFixture f;
   f.platform.type_line(std::string(200, 'h'));
-  EXPECT_EQ(read_input_row(f.c, "ハンドルネ－ムを入れて下さい ------>"_sj), std::string(200, 'h'));
-  clear_input_row(f.c);
-  for (int row = 1; row <= 24; ++row) EXPECT_EQ(testing::row_text(f.c.console, row), "") << row;
+  f.platform.type_line("1");
+  member_goes_out(f.c, f.me);
+  sign_on(f.c, f.me);
+  EXPECT_EQ(f.me.handle, std::string(200, 'h'));
+  for (int row = 1; row <= 24; ++row)
+    EXPECT_EQ(testing::row_text(f.me.screen, row).find("hhh"), std::string::npos) << row;
 }
 
 TEST_F(Loop, EchoOnShowsAChatLineTwice) {
@@ -208,7 +211,7 @@ TEST_P(Die, DecidesTheArrivalOrDepartureBeforeTheChatter) {
   if (d.five_present) f.set_room({1, 2, 5, 10});
   f.c.random = die_then_five(d.die);
   f.c.announce_below = -100;
-  f.c.centre_echo = false;
+  f.me.centre_echo = false;
   f.enter("x");
   const auto lines = f.take_lines();
   ASSERT_GE(lines.size(), 2u);
@@ -239,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Die,
 void prepare(ConferenceFixture& f, Random random, int clock_hundredths) {
   f.set_room({host});
   f.c.conference_started = true;
-  f.c.centre_echo = false;
+  f.me.centre_echo = false;
   f.c.announce_below = -100;
   f.c.start_time = 0;
   f.platform.clock.hundredths = clock_hundredths;

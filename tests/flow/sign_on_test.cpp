@@ -26,9 +26,13 @@ constexpr std::uint32_t state_of_11 = 42;       // 1 7 10 13 19 30 33 34 37 40 a
 constexpr std::uint32_t state_of_17 = 99;       // 4 5 6 11 15 16 18 21 25 28 31 32 34 36 and 1, 2, 10
 
 struct SignOn : ::testing::Test, ConferenceFixture {
+  SignOn() {  // not in the channel yet, and the room not drawn
+    member_goes_out(c, me);
+    c.roster_drawn = false;
+  }
   std::vector<std::string> rows(int first, int last) const {
     std::vector<std::string> out;
-    for (int r = first; r <= last; ++r) out.push_back(row_text(c.console, r));
+    for (int r = first; r <= last; ++r) out.push_back(row_text(me.screen, r));
     return out;
   }
   // Rows 3 to 11: the banner and the channel status.
@@ -57,13 +61,13 @@ TEST_F(SignOn, LaysOutRows3To14AndLeavesTheCursorBelowTheNotice) {
   expected.push_back(start_notice);
   platform.type_line("me");
   platform.type_line("1");
-  sign_on(c);
+  sign_on(c, me);
   EXPECT_EQ(rows(3, 14), expected);
   EXPECT_EQ(rows(1, 2), (std::vector<std::string>{"", ""}));
   EXPECT_EQ(rows(15, 24), std::vector<std::string>(10, ""));
-  EXPECT_EQ(c.user_handle, "me");
-  EXPECT_EQ(c.transcript.row, 15);
-  EXPECT_EQ(c.transcript.column, 1);
+  EXPECT_EQ(me.handle, "me");
+  EXPECT_EQ(me.place.row, 15);
+  EXPECT_EQ(me.place.column, 1);
   EXPECT_FALSE(c.conference_started);
 }
 
@@ -80,20 +84,20 @@ TEST_F(SignOn, RefusedAnswersLeaveOnePairOfRowsEach) {
   platform.type_line("me");
   for (std::string_view answer : std::vector<std::string_view>{" 1", "01", "", full_width_one})
     platform.type_line(answer);
-  sign_on(c);
+  sign_on(c, me);
   EXPECT_EQ(rows(3, 20), want);
-  EXPECT_EQ(c.transcript.row, 21);
+  EXPECT_EQ(me.place.row, 21);
 }
 
 TEST_F(SignOn, TrailingBlankIsRefusedToo) {
   platform.type_line("me");
   platform.type_line("1 ");
   platform.type_line("1");
-  sign_on(c);
-  EXPECT_EQ(row_text(c.console, 12), prompt_row + "1");  // trailing blanks are not visible
-  EXPECT_EQ(row_text(c.console, 13), refusal);
-  EXPECT_EQ(row_text(c.console, 14), ":1");
-  EXPECT_EQ(row_text(c.console, 16), start_notice);
+  sign_on(c, me);
+  EXPECT_EQ(row_text(me.screen, 12), prompt_row + "1");  // trailing blanks are not visible
+  EXPECT_EQ(row_text(me.screen, 13), refusal);
+  EXPECT_EQ(row_text(me.screen, 14), ":1");
+  EXPECT_EQ(row_text(me.screen, 16), start_notice);
 }
 
 TEST_F(SignOn, EmptyHandleIsAskedAgainOnTheInputRow) {
@@ -101,18 +105,18 @@ TEST_F(SignOn, EmptyHandleIsAskedAgainOnTheInputRow) {
   platform.type_line("");
   platform.type_line(" ");
   platform.type_line("1");
-  sign_on(c);
-  EXPECT_EQ(c.user_handle, " ");
+  sign_on(c, me);
+  EXPECT_EQ(me.handle, " ");
   // A prompt written anywhere but row 23 would still stand there.
-  EXPECT_EQ(row_text(c.console, 23), "");
-  EXPECT_EQ(row_text(c.console, 24), "");
+  EXPECT_EQ(row_text(me.screen, 23), "");
+  EXPECT_EQ(row_text(me.screen, 24), "");
 }
 
 TEST_F(SignOn, HandleWithCommasAndQuotesIsTakenWhole) {
   platform.type_line("a, \"b\"");
   platform.type_line("1");
-  sign_on(c);
-  EXPECT_EQ(c.user_handle, "a, \"b\"");
+  sign_on(c, me);
+  EXPECT_EQ(me.handle, "a, \"b\"");
 }
 
 TEST_F(SignOn, DrawsTheRoomWithTheFixedThreeAndCountsIt) {
@@ -120,10 +124,10 @@ TEST_F(SignOn, DrawsTheRoomWithTheFixedThreeAndCountsIt) {
   const int expected = 17;
   platform.type_line("me");
   platform.type_line("1");
-  sign_on(c);
+  sign_on(c, me);
   EXPECT_EQ(c.roster.head_count, expected);
   EXPECT_GE(c.roster.head_count, 3);
-  EXPECT_EQ(row_text(c.console, 11), "1(" + std::to_string(expected) + ")");
+  EXPECT_EQ(row_text(me.screen, 11), "1(" + std::to_string(expected) + ")");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "conference/conference.h"
 #include "encoding/sjis_literal.h"
 #include "flow/conference_loop.h"
+#include "flow/player_alone.h"
 #include "flow/sign_on.h"
 #include "flow/startup.h"
 #include "services/clock.h"
@@ -158,14 +159,15 @@ bool is_chat(const std::string& line) { return line.empty() || line[0] != '/'; }
 // is done.
 void run_once(VirtualPlatform& platform, LineSource& source, SoakTally& tally) {
   auto c = std::make_unique<Conference>();
-  c->console.platform = &platform;
+  auto player = std::make_unique<PlayerAlone>(platform);
+  seat_player(*c, *player);
   ++tally.runs;
   std::string line = "sign-on";
   try {
     platform.type_line("soak");
     platform.type_line("1");
     start_up(*c);
-    sign_on(*c);
+    sign_on(*c, player->me);
     ASSERT_GE(c->roster.head_count, 3);
     while (tally.lines < total_lines) {
       line = source.next();
@@ -175,7 +177,7 @@ void run_once(VirtualPlatform& platform, LineSource& source, SoakTally& tally) {
       const bool overdue = c->conference_started && seconds_since(c->start_time, platform.clock) > 16 * 60;
       const bool was_open = c->conference_started;
       platform.type_line(line);
-      input_cycle(*c);
+      input_cycle(*c, player->me);
       ASSERT_FALSE(overdue && is_chat(line)) << "the time was up, but the conference went on";
       if (was_open && day_number(platform.clock) != day_before) tally.open_across_midnight = true;
       check_roster(c->roster, line, line.rfind("/STAT", 0) == 0 || line.rfind("/stat", 0) == 0);

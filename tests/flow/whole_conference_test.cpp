@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "encoding/sjis_literal.h"
-#include "flow/run_conference.h"
+#include "flow/player_alone.h"
 #include "sim/virtual_platform.h"
 #include "support/conference_fixture.h"
 
@@ -27,15 +27,14 @@ TEST(WholeConference, RunsFromSignOnToTheEndNotice) {
     platform.type_line("line " + std::to_string(minute));
   }
   Conference c;
-  c.console.platform = &platform;
   std::string log;
-  c.transcript.copy = &log;
-  const ProgramEnded end = run_conference(c);
+  PlayerAlone player(platform, &log);
+  const ProgramEnded end = run_conference(c, player);
   EXPECT_EQ(end.reason, EndReason::normal);
   const std::vector<std::string> lines = testing::split_lines(log);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "－リアルタイム会議終了－"_sj);
-  EXPECT_EQ(c.user_handle, "tester");
+  EXPECT_EQ(player.me.handle, "tester");
   // Opened once, counted down 5, 3, 1 while chatting every minute, then closed.
   auto count = [&](std::string_view piece) {
     int n = 0;

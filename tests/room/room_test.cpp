@@ -9,6 +9,7 @@
 
 #include "encoding/sjis_literal.h"
 #include "flow/conference_loop.h"
+#include "flow/input_row.h"
 #include "room/seat_screen.h"
 #include "wire/room_protocol.h"
 
@@ -22,7 +23,8 @@ struct Member {
   Console screen;
   int bells = 0;
   std::optional<RoomEnd> end;
-  bool reading = true;  // false: a program whose terminal takes nothing
+  std::vector<std::string> log;  // the transcript lines as the screen showed them
+  bool reading = true;           // false: a program whose terminal takes nothing
 
   void read_packets() {
     if (!reading || seat == nullptr) return;
@@ -33,6 +35,7 @@ struct Member {
         apply_screen_update(*update, screen);
       if (std::holds_alternative<BellMessage>(*message)) ++bells;
       if (const auto* e = std::get_if<RoomEndMessage>(&*message)) end = e->why;
+      if (const auto* line = std::get_if<TranscriptLineMessage>(&*message)) log.push_back(line->line);
     }
     seat->outbox.clear();
     seat->outbox_bytes = 0;
@@ -127,6 +130,24 @@ struct RoomTest : ::testing::Test {
   bool run_until_quiet() {
     return run_until([] { return false; });
   }
+
+  // The crowd is typing a line on the member's screen, past `column`.
+  bool crowd_typing(const Member& m, int column) const {
+    return room.mid_line && !room.playing.empty() && m.seat->speaker.place.column > column &&
+           m.seat->speaker.place.row <= last_transcript_row;
+  }
+  // What is being typed to everyone from here to the end of the act in
+  // flight, as text, a "\n" for each line end.
+  std::string still_to_type() const {
+    std::string text;
+    for (const PrintStep& step : room.playing) {
+      if (step.kind == PrintStep::Kind::line_end) text += '\n';
+      if (step.kind != PrintStep::Kind::character) continue;
+      char bytes[2];
+      text += step_character(step, bytes);
+    }
+    return text;
+  }
 };
 
 TEST_F(RoomTest, AMembersLineIsOnEveryScreenAndOpensTheConference) {
@@ -199,9 +220,9 @@ TEST_F(RoomTest, TheInputRowStaysWhileTheCrowdTypesAbove) {
   type(a, "hello\r");
   type(a, "again\r");
   type(b, "half a li");
-  const long scrolls = b.seat->console.scroll_count;
-  run_until([&] { return b.seat->console.scroll_count > scrolls + 3; });
-  ASSERT_GT(b.seat->console.scroll_count, scrolls + 3) << "the crowd talked long enough to scroll";
+  const long scrolls = b.seat->speaker.screen.scroll_count;
+  run_until([&] { return b.seat->speaker.screen.scroll_count > scrolls + 3; });
+  ASSERT_GT(b.seat->speaker.screen.scroll_count, scrolls + 3) << "the crowd talked long enough to scroll";
   EXPECT_EQ(b.row(input_row), "half a li");
   EXPECT_EQ(b.screen.row, input_row);
   EXPECT_EQ(b.screen.column, 10) << "the cursor waits after what is typed";
@@ -213,28 +234,32 @@ TEST_F(RoomTest, TheInputRowStaysWhileTheCrowdTypesAbove) {
   EXPECT_TRUE(a.shows("(1,bun)half a line"));
 }
 
-TEST_F(RoomTest, LinesThatComeWhileTheCrowdTypesFollowTheLineInTheirOrder) {
+// A member's line is on every screen at once, even in the middle of a crowd
+// line: it is set above that line, which goes on whole below it.
+TEST_F(RoomTest, LinesThatComeWhileTheCrowdTypesAreSetAboveTheLineInProgress) {
   Member& a = sign_on("aki");
   Member& b = sign_on("bun");
   type(a, "first\r");
-  // Into the middle of a crowd line.
-  run_until([&] {
-    return !room.playing.empty() && room.playing.front().kind == PrintStep::Kind::pause &&
-           a.seat->transcript.column > 10;
-  });
+  run_until([&] { return crowd_typing(b, 10); });
+  ASSERT_TRUE(crowd_typing(b, 10)) << "the crowd is in the middle of a line";
+  const int row = b.seat->speaker.place.row;
+  const std::string typed_so_far = b.row(row);
   type(b, "one\r");
   type(a, "two\r");
-  EXPECT_FALSE(a.shows("(1,bun)one")) << "the line being typed is finished first";
-  run_until([&] { return a.shows("(1,aki)two"); });
-  // On bun's screen the two lines follow each other (aki's has its echo between).
+  for (Member* m : {&a, &b}) EXPECT_TRUE(m->shows("(1,bun)one") && m->shows("(1,aki)two"));
   int row_one = 0, row_two = 0;
   for (int r = 1; r <= last_transcript_row; ++r) {
     if (b.row(r) == "(1,bun)one") row_one = r;
     if (b.row(r) == "(1,aki)two") row_two = r;
   }
   ASSERT_GT(row_one, 0);
-  EXPECT_EQ(row_two, row_one + 1);
-  EXPECT_EQ(room.turns_left, turns_per_chat_line) << "the turns count from the latest line";
+  EXPECT_EQ(row_two, row_one + 1) << "one after the other, on bun's screen";
+  EXPECT_EQ(b.row(row_two + 1), typed_so_far) << "the crowd's line goes on below them";
+  const std::size_t logged = b.log.size();
+  run_until([&] { return b.log.size() > logged; });
+  ASSERT_GT(b.log.size(), logged);
+  EXPECT_EQ(b.log[logged].substr(0, typed_so_far.size()), typed_so_far) << "and ends whole";
+  EXPECT_EQ(room.conference->turns_left, turns_per_chat_line) << "the turns count from the latest line";
 }
 
 TEST_F(RoomTest, AFloodOfLinesIsRefusedWithABell) {
@@ -265,7 +290,7 @@ TEST_F(RoomTest, AMemberWhoLeavesIsSeenOffAndTheRoomGoesOn) {
   EXPECT_TRUE(a.shows(Text("またねぇ☆(代表挨拶中です)＞"_sj) + "chi"));
   EXPECT_FALSE(a.end.has_value());
   EXPECT_FALSE(a.shows("(1,bun)still talking")) << "nothing after /E";
-  EXPECT_EQ(room.conference->room_members.size(), 1u);
+  EXPECT_EQ(room.conference->members.size(), 1u);
 }
 
 TEST_F(RoomTest, BreakClosesTheRoomForEveryone) {
@@ -408,7 +433,7 @@ TEST_F(RoomTest, AStalledMemberIsSentNothingUntilItTakesPacketsAgainThenOneUpdat
   b.seat->stalled_since.reset();
   b.reading = true;
   settle();
-  for (int r = 1; r <= screen_rows; ++r) EXPECT_EQ(b.row(r), row_text(b.seat->console.cells, r)) << r;
+  for (int r = 1; r <= screen_rows; ++r) EXPECT_EQ(b.row(r), row_text(b.seat->speaker.screen.cells, r)) << r;
 }
 
 TEST_F(RoomTest, AMemberTooSlowForTheRoomCostsABoundedBacklogAndGetsTheWholeScreen) {
@@ -427,8 +452,191 @@ TEST_F(RoomTest, AMemberTooSlowForTheRoomCostsABoundedBacklogAndGetsTheWholeScre
   EXPECT_LE(most, seat_outbox_limit + room_packet_limit);
   b.reading = true;
   settle();
-  for (int r = 1; r <= screen_rows; ++r) EXPECT_EQ(b.row(r), row_text(b.seat->console.cells, r)) << r;
+  for (int r = 1; r <= screen_rows; ++r) EXPECT_EQ(b.row(r), row_text(b.seat->speaker.screen.cells, r)) << r;
   EXPECT_FALSE(a.end.has_value());
+}
+
+constexpr std::string_view host_goodbye = "またねぇ☆(代表挨拶中です)＞"_sj;
+constexpr std::string_view wrap_up_call = ")みんな、そろそろだよ＞おおる"_sj;
+constexpr std::string_view recall_wish = "、いなくならないかなぁ)"_sj;
+
+// The participant whose line the crowd is typing on the member's screen,
+// from its "(1,handle)" start, or 0.
+int speaker_typed(const Room& room, const Member& m) {
+  const std::string row = m.row(m.seat->speaker.place.row);
+  const Conference& c = *room.conference;
+  for (int i = 1; i <= participant_count; ++i)
+    if (row.rfind("(1," + c.roster.handles[i] + ")", 0) == 0) return i;
+  return 0;
+}
+
+// Chats until `found` holds while the crowd is in the middle of a line.
+template <typename Found>
+bool chat_until(RoomTest& t, Member& m, Found found) {
+  for (int i = 0; i < 300; ++i) {
+    t.now += std::chrono::seconds(2);
+    t.type(m, "more\r");
+    if (t.run_until([&] { return t.crowd_typing(m, 6) && found(); })) return true;
+  }
+  return false;
+}
+
+// A participant sent out in the middle of the crowd's act is seen off after
+// the act, and never heard again.
+TEST_F(RoomTest, ARecalledParticipantSaysNothingAfterTheHostSawHimOff) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  type(a, "hello\r");
+  run_until_quiet();
+  int recalled = 0;
+  ASSERT_TRUE(chat_until(*this, a, [&] {
+    const int x = speaker_typed(room, b);
+    if (x == 0 || x == host) return false;
+    recalled = x;
+    // He has more to say in this act.
+    return still_to_type().find("\n(1," + room.conference->roster.handles[x] + ")") != std::string::npos;
+  }));
+  type(a, "/RECALL " + std::to_string(recalled) + "\r");
+  run_until_quiet();
+  const Conference& c = *room.conference;
+  const Text& handle = c.roster.handles[recalled];
+  EXPECT_FALSE(is_present(c.roster, recalled));
+  const Text farewell = "(1," + c.roster.handles[host] + ")" + Text(host_goodbye) + handle;
+  const auto seen_off = std::find(b.log.begin(), b.log.end(), farewell);
+  ASSERT_NE(seen_off, b.log.end());
+  for (auto line = seen_off; line != b.log.end(); ++line)
+    EXPECT_NE(line->rfind("(1," + handle + ")", 0), 0u) << *line;
+}
+
+// /BREAK while the crowd is in the middle of its act: the act ends first,
+// and nothing comes after the end notice.
+TEST_F(RoomTest, BreakInTheMiddleOfAnActClosesAfterIt) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  type(a, "hello\r");
+  run_until_quiet();
+  std::string rest;
+  ASSERT_TRUE(chat_until(*this, a, [&] {
+    rest = still_to_type();
+    return std::count(rest.begin(), rest.end(), '\n') >= 2;  // more lines after this one
+  }));
+  const std::string last_of_act = rest.substr(rest.rfind('\n', rest.size() - 2) + 1, std::string::npos);
+  type(b, "/BREAK\r");
+  run_until_quiet();
+  const auto wrap_up = std::find(b.log.begin(), b.log.end(),
+                                 "(1," + room.conference->roster.handles[host] + Text(wrap_up_call));
+  const auto act_end = std::find(b.log.begin(), b.log.end(), last_of_act.substr(0, last_of_act.size() - 1));
+  ASSERT_NE(wrap_up, b.log.end());
+  ASSERT_NE(act_end, b.log.end());
+  EXPECT_LT(act_end, wrap_up);
+  EXPECT_EQ(b.log.back(), "－リアルタイム会議終了－"_sj);
+  EXPECT_EQ(b.end, RoomEnd::normal);
+}
+
+// Someone who comes in while a line is being typed sees the next line
+// whole, never the tail of this one.
+TEST_F(RoomTest, AMemberWhoComesInMidLineSeesTheNextLineWhole) {
+  Member& a = sign_on("aki");
+  type(a, "hello\r");
+  run_until_quiet();
+  ASSERT_TRUE(chat_until(*this, a, [] { return true; }));
+  Member& late = sign_on("late");
+  int notice_row = 0;
+  for (int r = 1; r <= last_transcript_row; ++r)
+    if (late.row(r) == "－リアルタイム会議開始(終了:/E)－"_sj) notice_row = r;
+  ASSERT_GT(notice_row, 0);
+  run_until([&] { return late.row(notice_row + 1).size() > 3; });
+  EXPECT_EQ(late.row(notice_row + 1).substr(0, 3), "(1,");
+}
+
+TEST_F(RoomTest, TheBreakKeyTakesOneMemberOutAfterAKey) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  type(a, "hello\r");
+  run_until_quiet();
+  type(b, "\x03");
+  EXPECT_TRUE(b.shows("*Break*"));
+  EXPECT_FALSE(b.end.has_value()) << "the break prompt waits for a key";
+  type(b, "x");
+  EXPECT_EQ(b.end, RoomEnd::break_key);
+  run_until_quiet();
+  EXPECT_TRUE(a.shows(Text(host_goodbye) + "bun"));
+  EXPECT_EQ(room.conference->members.size(), 1u);
+}
+
+TEST_F(RoomTest, TheLowestFreeJobIsGivenAgain) {
+  sign_on("aki");
+  Member& b = sign_on("bun");
+  sign_on("chi");
+  type(b, "/E\r");
+  Member& d = sign_on("dan");
+  now += std::chrono::seconds(1);
+  type(d, "/U\r");
+  EXPECT_TRUE(d.shows("51   1  ******** dan"));
+  EXPECT_TRUE(d.shows("52   1  ******** chi"));
+}
+
+TEST_F(RoomTest, EchoAndHandleAreEachMembersOwn) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  type(a, "/EC OFF\r");
+  type(a, "/HA akira\r");
+  type(a, "quiet\r");
+  type(b, "loud\r");
+  for (Member* m : {&a, &b}) EXPECT_TRUE(m->shows("(1,akira)quiet") && m->shows("(1,bun)loud"));
+  auto rows_reading = [](const Member& m, std::string_view text) {
+    int n = 0;
+    for (int r = 1; r <= last_transcript_row; ++r) n += m.row(r) == text;
+    return n;
+  };
+  EXPECT_EQ(rows_reading(a, "quiet"), 0) << "aki's echo is off";
+  EXPECT_EQ(rows_reading(b, "loud"), 1) << "bun's is still on";
+  EXPECT_EQ(rows_reading(a, "loud"), 0) << "an echo is the typist's alone";
+}
+
+TEST_F(RoomTest, ARecallSendsTheParticipantOutForEveryone) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("bun");
+  type(a, "hello\r");
+  run_until_quiet();
+  const Conference& c = *room.conference;
+  int present = 2;
+  while (present == host || !is_present(c.roster, present)) ++present;
+  type(b, "/RECALL " + std::to_string(present) + "\r");
+  run_until_quiet();
+  EXPECT_FALSE(is_present(c.roster, present));
+  const Text ask = "(1,bun) (" + c.roster.handles[present] + Text(recall_wish);
+  const Text seen_off = Text(host_goodbye) + c.roster.handles[present];
+  for (Member* m : {&a, &b}) {
+    const auto asked = std::find(m->log.begin(), m->log.end(), ask);
+    ASSERT_NE(asked, m->log.end());
+    ASSERT_GE(m->log.end() - asked, 3);
+    EXPECT_EQ(asked[1].rfind("(1," + c.roster.handles[present] + ")", 0), 0u) << "his farewell";
+    EXPECT_NE(asked[2].find(seen_off), std::string::npos) << "the host's";
+  }
+}
+
+TEST_F(RoomTest, ALiveLineHoldsAtMost158Bytes) {
+  Member& a = sign_on("aki");
+  type(a, std::string(200, 'x'));
+  EXPECT_EQ(a.seat->speaker.edit.line, std::string(live_line_limit, 'x'));
+  EXPECT_EQ(live_line_limit, 158u);
+  EXPECT_EQ(a.bells, 1);
+  EXPECT_EQ(a.row(input_row), std::string(80, 'x'));
+  EXPECT_EQ(a.row(input_row + 1), std::string(78, 'x'));
+}
+
+TEST_F(RoomTest, AnEmptyHandleAndAWrongChannelAreAskedAgain) {
+  Member& a = connect();
+  type(a, "\r");
+  EXPECT_EQ(a.row(input_row), "ハンドルネ－ムを入れて下さい ------>"_sj);
+  type(a, "aki\r2\r");
+  EXPECT_TRUE(a.shows("◆ 正しい番号を入力してください ◆"_sj));
+  EXPECT_TRUE(room.conference->members.empty());
+  type(a, "1\r");
+  EXPECT_TRUE(a.shows("－リアルタイム会議開始(終了:/E)－"_sj));
+  ASSERT_EQ(room.conference->members.size(), 1u);
+  EXPECT_EQ(room.conference->members[0]->handle, "aki");
 }
 
 }  // namespace

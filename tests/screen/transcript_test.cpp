@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "encoding/sjis_literal.h"
+#include "screen/print_sinks.h"
 #include "sim/virtual_platform.h"
 #include "support/conference_fixture.h"
 #include "support/console_rows.h"
@@ -22,8 +23,9 @@ struct TranscriptTest : ::testing::Test {
     console.platform = &platform;
     console_clear(console);
   }
-  void write(std::string_view text) { transcript_write(console, transcript, random, text); }
-  void newline() { transcript_newline(console, transcript, random); }
+  PacedScreen screen{console, transcript};
+  void write(std::string_view text) { print_text(screen, random, text); }
+  void newline() { print_line_end(screen, random); }
   void post(std::string_view text) {
     write(text);
     newline();

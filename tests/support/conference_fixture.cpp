@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "encoding/sjis_literal.h"
-#include "flow/conference_loop.h"
 
 namespace rtconf::testing {
 
@@ -53,14 +52,16 @@ PhraseLists fixture_lists() {
 Text fixture_handle(int i) { return "h" + std::to_string(i); }
 
 ConferenceFixture::ConferenceFixture() {
-  c.console.platform = &platform;
-  console_clear(c.console);
+  seat_player(c, player);
+  console_clear(me.screen);
   c.store = PhraseStore{std::string_view(retort_store, sizeof retort_store - 1)};
   c.lists = fixture_lists();
   for (int i = 1; i <= participant_count; ++i) c.roster.handles[i] = fixture_handle(i);
   set_room({host, skit_teller, moderator});
-  c.user_handle = "me";
-  c.transcript.copy = &log;
+  c.roster_drawn = true;
+  me.handle = "me";
+  me.stage = SpeakerStage::talking;
+  member_comes_in(c, me);
 }
 
 void ConferenceFixture::set_room(std::initializer_list<int> present) {
@@ -81,12 +82,8 @@ std::vector<std::string> ConferenceFixture::take_lines() {
 
 EndReason ConferenceFixture::enter(std::string_view line) {
   platform.type_line(line);
-  return end_of(input_cycle);
-}
-
-EndReason ConferenceFixture::end_of(void (*sequence)(Conference&)) {
   try {
-    sequence(c);
+    input_cycle(c, me);
   } catch (const ProgramEnded& end) {
     return end.reason;
   }

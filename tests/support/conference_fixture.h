@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "conference/conference.h"
+#include "flow/player_alone.h"
 #include "sim/virtual_platform.h"
 
 namespace rtconf::testing {
@@ -26,6 +27,8 @@ struct ConferenceFixture {
   VirtualPlatform platform;
   Conference c;
   std::string log;
+  PlayerAlone player{platform, &log};
+  Speaker& me = player.me;  // the player, handle "me", in the channel
 
   ConferenceFixture();
   ConferenceFixture(const ConferenceFixture&) = delete;
@@ -39,9 +42,6 @@ struct ConferenceFixture {
   // Types the line and runs one input cycle; a way out of the program is
   // returned instead of thrown (EndReason::input_ended when nothing ended).
   EndReason enter(std::string_view line);
-  // Runs the sequence; the way out of the program it takes is returned
-  // instead of thrown (EndReason::input_ended when it returns).
-  EndReason end_of(void (*sequence)(Conference&));
 };
 
 // A fixed text as a string. Going through a function keeps clang 14 from

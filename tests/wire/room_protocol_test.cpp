@@ -137,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Updates, ScreenUpdateRoundTrip, ::testing::ValuesIn(rou
 TEST(ScreenUpdate, ATypedCharacterIsFifteenBytes) {
   Console room;
   draw_input_frame(room);
+  room.damage.reset();  // the frame went in an earlier packet
   console_locate(room, input_row, 1);
   console_put_char(room, "a");
   // type, flags, scrolls, cursor 23,2, rules below rows 22 and 23, then row 23 columns 1..1: 'a'.
@@ -294,8 +295,8 @@ TEST(RefusedPackets, TheirValidBasesParse) {
   EXPECT_TRUE(parse_room_message(update_header));
   EXPECT_TRUE(parse_member_message(keys_packet({1, 0, 'a', 0})));
   EXPECT_TRUE(parse_member_message(hello_packet({1, 3, 2, 'n', 'm'})));
-  EXPECT_TRUE(parse_member_message("Qrtconf-room" + bytes({2})));
-  EXPECT_TRUE(parse_room_message("Trtconf-room" + bytes({2, 3, 1, 12})));
+  EXPECT_TRUE(parse_member_message("Qrtconf-room" + bytes({room_protocol_version})));
+  EXPECT_TRUE(parse_room_message("Trtconf-room" + bytes({room_protocol_version, 3, 1, 12})));
 }
 
 const Refused refused[] = {
@@ -355,16 +356,19 @@ const Refused refused[] = {
     {"an end without its reason", Reader::room, "E"},
     {"an unknown end reason", Reader::room, bytes({'E', 6})},
     {"an end with a byte after it", Reader::room, bytes({'E', 0, 0})},
-    {"a query with a byte after it", Reader::member, "Qrtconf-room" + bytes({2, 0})},
-    {"a query of another magic", Reader::member, "Qrtconf-rooM" + bytes({2})},
-    {"a status sent to the room", Reader::member, "Trtconf-room" + bytes({2, 3, 1, 12})},
+    {"a query with a byte after it", Reader::member, "Qrtconf-room" + bytes({room_protocol_version, 0})},
+    {"a query of another magic", Reader::member, "Qrtconf-rooM" + bytes({1})},
+    {"a status sent to the room", Reader::member, "Trtconf-room" + bytes({room_protocol_version, 3, 1, 12})},
     {"a query sent to a member", Reader::room, encode_status_query()},
-    {"a status cut short", Reader::room, "Trtconf-room" + bytes({2, 3, 1})},
-    {"a status with a byte after it", Reader::room, "Trtconf-room" + bytes({2, 3, 1, 12, 0})},
-    {"a status of 51 members", Reader::room, "Trtconf-room" + bytes({2, 51, 1, 12})},
-    {"a status neither started nor not", Reader::room, "Trtconf-room" + bytes({2, 3, 2, 12})},
-    {"a status of 61 minutes left", Reader::room, "Trtconf-room" + bytes({2, 3, 1, 61})},
-    {"minutes left before the start", Reader::room, "Trtconf-room" + bytes({2, 3, 0, 12})},
+    {"a status cut short", Reader::room, "Trtconf-room" + bytes({room_protocol_version, 3, 1})},
+    {"a status with a byte after it", Reader::room,
+     "Trtconf-room" + bytes({room_protocol_version, 3, 1, 12, 0})},
+    {"a status of 51 members", Reader::room, "Trtconf-room" + bytes({room_protocol_version, 51, 1, 12})},
+    {"a status neither started nor not", Reader::room,
+     "Trtconf-room" + bytes({room_protocol_version, 3, 2, 12})},
+    {"a status of 61 minutes left", Reader::room, "Trtconf-room" + bytes({room_protocol_version, 3, 1, 61})},
+    {"minutes left before the start", Reader::room,
+     "Trtconf-room" + bytes({room_protocol_version, 3, 0, 12})},
 };
 
 class RefusedPacket : public ::testing::TestWithParam<Refused> {};

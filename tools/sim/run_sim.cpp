@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "cli/options.h"
-#include "flow/run_conference.h"
+#include "flow/player_alone.h"
 #include "phrases/pack_files.h"
 #include "sim/scenario.h"
 #include "sim/sim_output.h"
@@ -85,14 +85,13 @@ int run_sim(std::string_view scenario_text, std::string& out, std::string& err, 
   // The conference holds every phrase list; keep it off the stack.
   auto conference = std::make_unique<Conference>();
   std::string log;
-  conference->console.platform = &platform;
-  conference->transcript.copy = &log;
+  auto player = std::make_unique<PlayerAlone>(platform, &log);
   conference->chosen.minutes = static_cast<float>(settings.minutes);
   conference->chosen.seed = settings.seed;
   conference->chosen.phrase_store = settings.phrase_store;
-  const ProgramEnded end = run_conference(*conference);
+  const ProgramEnded end = run_conference(*conference, *player);
   const SjisToUtf8 converter;
-  out = format_run(converter, log, conference->console.cells, end.reason);
+  out = format_run(converter, log, player->me.screen.cells, end.reason);
   return 0;
 }
 

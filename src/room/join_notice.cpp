@@ -26,8 +26,8 @@ constexpr std::array<OptionName, 4> option_names = {{
 
 std::vector<Text> join_notes(const MemberHello& hello) {
   if (!hello.joined_running) return {};
-  std::vector<Text> notes = {Text("◆ 会議室 "_sj) + hello.room_name +
-                             Text(" は開催中です。途中から入ります ◆"_sj)};
+  std::vector<Text> notes;
+  notes.push_back(Text("◆ 会議室 "_sj) + hello.room_name + Text(" は開催中です。途中から入ります ◆"_sj));
   if (hello.unused_options == 0) return notes;
   Text given;
   for (const OptionName& option : option_names)

@@ -174,7 +174,10 @@ int serve(const RoomProcess& room, int listen_fd, RoomLog& log) {
 [[noreturn]] void start_detached(int report_fd, const std::string& path, const RoomProcess& room,
                                  RoomLog& log, const RoomStartLimits& limits) {
   reset_signals();
-  setsid();
+  if (setsid() < 0) {
+    report(report_fd, formatted(tr("cannot start the room: %s"), std::strerror(errno)));
+    _exit(1);
+  }
   const pid_t pid = fork();
   if (pid == 0) run_room_process(report_fd, path, room, log, limits);
   if (pid < 0) report(report_fd, formatted(tr("cannot start the room: %s"), std::strerror(errno)));

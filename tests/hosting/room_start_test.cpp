@@ -238,5 +238,36 @@ TEST(RoomStart, AStateFolderOpenToOthersIsRefusedBeforeAnyRoomStarts) {
   EXPECT_NE(lstat((scratch / "room").c_str(), &st), 0);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ROOM_TEST_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROOM_TEST_LEAK_CHECK 1
+#endif
+#endif
+#ifdef ROOM_TEST_LEAK_CHECK
+[[gnu::noinline]] int* lost_memory() { return new int[64]; }
+
+// The room's process ends with _exit, as a fork must; the sanitizer build
+// checks it for leaks first, and the report lands in the room's log.
+TEST(RoomStart, TheSanitizerBuildChecksTheRoomForLeaks) {
+  ScratchStateFolder scratch;
+  std::string error;
+  ASSERT_TRUE(room_start(
+      scratch / "room",
+      [](int, RoomLog&) {
+        int* volatile lost = lost_memory();
+        lost = nullptr;
+        return lost == nullptr ? 0 : 1;
+      },
+      error))
+      << error;
+  const std::string log = scratch.log_of("room");
+  for (int i = 0; i < 2000 && slurp(log).find("detected memory leaks") == std::string::npos; ++i)
+    usleep(10'000);
+  EXPECT_NE(slurp(log).find("detected memory leaks"), std::string::npos) << slurp(log);
+}
+#endif
+
 }  // namespace
 }  // namespace rtconf

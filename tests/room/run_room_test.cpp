@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosting/room_socket.h"
@@ -43,7 +44,8 @@ struct TestMember {
       const std::optional<RoomMessage> message =
           parse_room_message(std::string_view(buffer, static_cast<std::size_t>(n)));
       ASSERT_TRUE(message.has_value());
-      if (const auto* update = std::get_if<ScreenUpdateMessage>(&*message)) apply_screen_update(*update, screen);
+      if (const auto* update = std::get_if<ScreenUpdateMessage>(&*message))
+        apply_screen_update(*update, screen);
       got.push_back(*message);
     }
   }
@@ -123,7 +125,9 @@ struct VirtualRoom {
     return 0;
   }
 
-  void at(RoomClock::duration when, std::function<void()> act) { script.emplace(RoomTime{} + when, std::move(act)); }
+  void at(RoomClock::duration when, std::function<void()> act) {
+    script.emplace(RoomTime{} + when, std::move(act));
+  }
 
   // A new connection; returns its index (members may grow meanwhile).
   std::size_t connect(std::string_view first_packet = encode_member_hello()) {
@@ -178,7 +182,8 @@ TEST(RunRoom, NobodyComingEndsTheRoomAfterTheFirstMemberWait) {
   EXPECT_EQ(room.run(), 0);
   EXPECT_GE(room.now - RoomTime{}, 10s);
   EXPECT_LT(room.now - RoomTime{}, 11s);
-  EXPECT_TRUE(room.logged("the room opened: 15 minutes, seed 7, speed 1, the built-in phrases")) << room.whole_log();
+  EXPECT_TRUE(room.logged("the room opened: 15 minutes, seed 7, speed 1, the built-in phrases"))
+      << room.whole_log();
   EXPECT_TRUE(room.logged("the room closed: nobody came within 10 seconds")) << room.whole_log();
 }
 
@@ -197,7 +202,8 @@ TEST(RunRoom, RefusalsAreTheFirstPacketAMemberGets) {
   room.read_everyone();
   EXPECT_EQ(room.members[late].end_at(0), RoomEnd::full);
   EXPECT_EQ(room.members[foreign].end_at(0), RoomEnd::version);
-  EXPECT_TRUE(room.logged("refused (uid " + std::to_string(geteuid()) + "): the room is full")) << room.whole_log();
+  EXPECT_TRUE(room.logged("refused (uid " + std::to_string(geteuid()) + "): the room is full"))
+      << room.whole_log();
   EXPECT_TRUE(room.logged("another version of rtconf")) << room.whole_log();
 }
 
@@ -228,7 +234,8 @@ TEST(RunRoom, AStalledMemberIsLetGoAfterFiveMinutesAndToldWhy) {
   EXPECT_GE(room.now - RoomTime{}, 5min);
   room.read_everyone();
   EXPECT_EQ(room.members[stalled].last_end(), RoomEnd::dropped);
-  EXPECT_TRUE(room.logged("JOB 50 「zzz」 let go: their screen took nothing for 300 seconds")) << room.whole_log();
+  EXPECT_TRUE(room.logged("JOB 50 「zzz」 let go: their screen took nothing for 300 seconds"))
+      << room.whole_log();
   EXPECT_TRUE(room.logged("the room closed: the last member left")) << room.whole_log();
 }
 
@@ -269,7 +276,8 @@ TEST(RunRoom, ConnectionsThatNeverSayHelloAreBoundedAndClosed) {
   EXPECT_EQ(room.run(), 0);
   for (const std::size_t i : silent) EXPECT_TRUE(room.members[i].closed()) << "connection " << i;
   EXPECT_TRUE(room.logged("JOB 50 「real」 came in")) << room.whole_log();
-  EXPECT_TRUE(room.logged("connection(s) closed: more than 64 were waiting to say hello")) << room.whole_log();
+  EXPECT_TRUE(room.logged("connection(s) closed: more than 64 were waiting to say hello"))
+      << room.whole_log();
   EXPECT_TRUE(room.logged("connection(s) closed: no hello within 5 seconds")) << room.whole_log();
   room.members[member].read_all();
   EXPECT_EQ(room.members[member].last_end(), RoomEnd::stopped);
@@ -284,10 +292,18 @@ TEST(RunRoom, OutOfDescriptorsTheRoomRestsInsteadOfSpinning) {
     {
       VirtualRoom room;
       for (int i = 0; i < 8; ++i) room.connect();
-      const int high = fcntl(0, F_DUPFD, 0);
-      close(high);
-      const rlimit tight{static_cast<rlim_t>(high), static_cast<rlim_t>(high)};
-      if (setrlimit(RLIMIT_NOFILE, &tight) != 0) _exit(10);
+      // Lowered once the room is built and waits: the sanitizers' runtimes
+      // may want a descriptor of their own while it is being built.
+      const auto wait = room.world.wait;
+      room.world.wait = [wait, lowered = false](pollfd* fds, nfds_t count, int timeout_ms) mutable {
+        if (!std::exchange(lowered, true)) {
+          const int high = fcntl(0, F_DUPFD, 0);
+          close(high);
+          const rlimit tight{static_cast<rlim_t>(high), static_cast<rlim_t>(high)};
+          if (setrlimit(RLIMIT_NOFILE, &tight) != 0) _exit(10);
+        }
+        return wait(fds, count, timeout_ms);
+      };
       room.at(2s, [&] { room.signal(SIGTERM); });
       try {
         room.run();
@@ -302,7 +318,6 @@ TEST(RunRoom, OutOfDescriptorsTheRoomRestsInsteadOfSpinning) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
-
 
 // A program that joins and leaves in a loop is greeted and seen off only
 // as far as its user's allowance goes: a real member's line is not held
@@ -336,6 +351,36 @@ TEST(RunRoom, JoinAndLeaveCyclesDoNotHoldUpARealLine) {
   EXPECT_EQ(room.run(), 0);
   ASSERT_TRUE(seen.has_value()) << "the line never came";
   EXPECT_LT(*seen, 5s) << std::chrono::duration_cast<std::chrono::milliseconds>(*seen).count() << " ms";
+}
+
+// The real signals, in a room of its own process: SIGTERM reaches the
+// member as the notice that the room was stopped.
+TEST(RunRoom, SigtermToTheRoomsProcessStopsItForEveryone) {
+  ScratchFolder scratch;
+  int listen_fd = -1;
+  bool taken = false;
+  std::string error;
+  ASSERT_TRUE(room_listen(scratch / "room", listen_fd, taken, error)) << error;
+  const pid_t room = fork();
+  if (room == 0) {
+    RoomChoices choices;
+    choices.conference.seed = 7;
+    _exit(run_room(listen_fd, choices));
+  }
+  close(listen_fd);
+  TestMember member;
+  ASSERT_EQ(room_connect(scratch / "room", member.fd, error), RoomConnect::connected) << error;
+  const std::string hello = encode_member_hello();
+  ASSERT_EQ(send(member.fd, hello.data(), hello.size(), MSG_NOSIGNAL), static_cast<ssize_t>(hello.size()));
+  // Its first screen says that the room watches for signals by now.
+  ASSERT_TRUE(testing::readable_soon(member.fd));
+  ASSERT_EQ(kill(room, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(room, &status, 0), room);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  member.read_all();
+  EXPECT_EQ(member.last_end(), RoomEnd::stopped);
+  close(member.fd);
 }
 
 }  // namespace

@@ -235,6 +235,19 @@ class WebDoorTest(unittest.TestCase):
         self.wait_for_text(page, HANDLE_PROMPT)
         self.assertFalse(shows(page.rows(), TOO_SMALL), self.dump())
 
+    def test_the_door_closes_when_its_room_ends_and_says_why(self):
+        page = self.browser('browser')
+        self.sign_on_in_browser(page, 'ゆうき')
+        page.keys('/E' + Keys.ENTER)  # the only member leaves: the room ends
+        self.wait_for(lambda: self.door.process.poll() is not None, 'the door ending')
+        self.assertEqual(self.door.process.returncode, 0, self.dump())
+        log = self.door.text()
+        self.assertIn('browser 1 (', log)
+        self.assertIn('left: the conference has ended for you', log)
+        self.assertTrue(log.rstrip().endswith('the door closes: the room has ended'), self.dump())
+        self.wait_for(lambda: page.status() != '', 'the page saying why it was let go')
+        self.assertEqual(page.status(), 'the conference has ended for you')
+
     def upgrade(self, path=None, host=None, origin=None):
         """A WebSocket handshake by hand: the status it got."""
         host = host or f'127.0.0.1:{self.door.port}'

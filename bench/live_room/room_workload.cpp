@@ -196,6 +196,36 @@ bool run_typing_window(RoomAudience& audience, RoomProcess& room, const RoomPlan
   return true;
 }
 
+// Lines Entered while the crowd is in the middle of typing a line at the
+// normal pace: a member's line is not held back by it.
+bool run_busy_lines(RoomAudience& audience, const RoomPlan& plan, RoomFigures& f, std::string& error) {
+  for (int i = 0; i < plan.busy_lines; ++i) {
+    const std::size_t who = static_cast<std::size_t>(i + 1) % audience.members.size();
+    BenchMember& m = audience.members[who];
+    const std::string text = "t" + two_digits(i);
+    if (!member_type(m, text, error) || !wait_shown(audience, text, who, error)) return false;
+    // The crowd is typing when its characters keep coming: one came just now.
+    const auto deadline = Clock::now() + wait_limit;
+    while (Clock::now() - audience.last_packet > milliseconds(20)) {
+      if (Clock::now() >= deadline) {
+        error = "the crowd did not type";
+        return false;
+      }
+      if (!audience_read(audience, milliseconds(50), error)) return false;
+    }
+    const auto enter = Clock::now();
+    if (!member_type(m, "\r", error) || !wait_everyone_shows(audience, chat_line_of(m, text), error))
+      return false;
+    f.busy_line_ms.push_back(ms_between(enter, Clock::now()));
+  }
+  return true;
+}
+
+bool run_typing_window_and_busy_lines(RoomAudience& audience, RoomProcess& room, const RoomPlan& plan,
+                                      RoomFigures& f, std::string& error) {
+  return run_typing_window(audience, room, plan, f, error) && run_busy_lines(audience, plan, f, error);
+}
+
 template <typename Run>
 bool in_a_room(const std::string& program, double pace, const RoomPlan& plan, RoomFigures& f, Run run) {
   RoomProcess room;
@@ -212,7 +242,7 @@ RoomFigures measure_room(const std::string& room_program, const RoomPlan& plan) 
   RoomFigures f;
   const auto started = Clock::now();
   f.ok = in_a_room(room_program, fast_pace, plan, f, run_timed_lines) &&
-         in_a_room(room_program, normal_pace, plan, f, run_typing_window);
+         in_a_room(room_program, normal_pace, plan, f, run_typing_window_and_busy_lines);
   f.seconds = ms_between(started, Clock::now()) / 1000;
   return f;
 }

@@ -219,6 +219,12 @@ void add_room_rows(std::vector<TableRow>& rows, const RoomFigures& f, const Room
                   "", lines, true});
   const double p95 = percentile(f.line_ms, 95);
   rows.push_back({"  95th percentile", format_number(p95, 2) + " ms", "< 50 ms", "", p95 > 0 && p95 < 50});
+  const std::string busy = std::to_string(f.busy_line_ms.size()) + " lines, normal pace";
+  rows.push_back({"  Enter to all screens while the crowd types, median",
+                  format_number(median(f.busy_line_ms), 2) + " ms", "", busy, true});
+  const double busy_p95 = percentile(f.busy_line_ms, 95);
+  rows.push_back({"  95th percentile", format_number(busy_p95, 2) + " ms", "< 100 ms", "",
+                  busy_p95 > 0 && busy_p95 < 100});
   rows.push_back({"  room CPU while the crowd types", format_number(f.typing_cpu * 100, 3) + " %", "< 2 %",
                   "of one core, wall time (" + format_number(f.cpu_seconds, 1) + " s, normal pace)",
                   f.typing_cpu > 0 && f.typing_cpu < 0.02});
@@ -337,7 +343,7 @@ int run(const Options& o) {
     // A smoke run signs on a few members and times one line: enough to fail
     // when the room never shows a member's line to the others.
     RoomPlan plan = o.room;
-    if (o.smoke) plan = RoomPlan{3, 1, 0.5};
+    if (o.smoke) plan = RoomPlan{3, 1, 0.5, 2};
     std::fprintf(stderr, "a live room of %d members, %d timed lines (%s)...\n", plan.members,
                  plan.timed_lines, o.smoke ? "a few seconds" : "a minute or two");
     const RoomFigures room = measure_room(o.room_path, plan);

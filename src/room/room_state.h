@@ -90,8 +90,9 @@ struct Seat {
   // Packets not yet taken by the connection, and what they hold.
   std::deque<std::string> outbox;
   std::size_t outbox_bytes = 0;
-  std::optional<RoomTime> stalled_since;   // the connection took nothing since then
-  std::vector<std::string> lines_waiting;  // the log's lines while it was stalled
+  std::optional<RoomTime> stalled_since;  // the connection took nothing since then
+  std::deque<std::string> lines_waiting;  // the log's lines while it was stalled
+  std::size_t lines_waiting_bytes = 0;
 };
 
 // Where the conference's lines for everyone go: onto the end of what is

@@ -51,7 +51,13 @@ void post(Seat& seat, std::string packet) {
 // lines wait, and go before its next update.
 void log_line(Seat& seat, std::string_view line) {
   if (seat.stalled_since) {
+    // Bounded as the outbox is: past it the oldest lines go first.
     seat.lines_waiting.push_back(encode_transcript_line(line));
+    seat.lines_waiting_bytes += seat.lines_waiting.back().size();
+    while (seat.lines_waiting_bytes > seat_outbox_limit) {
+      seat.lines_waiting_bytes -= seat.lines_waiting.front().size();
+      seat.lines_waiting.pop_front();
+    }
     return;
   }
   flush_seat(seat);
@@ -195,6 +201,7 @@ void flush_seat(Seat& seat) {
   }
   for (std::string& line : seat.lines_waiting) post(seat, std::move(line));
   seat.lines_waiting.clear();
+  seat.lines_waiting_bytes = 0;
   if (std::exchange(screen.bell, false)) post(seat, encode_bell());
   if (!changed_at_all(screen.damage) && screen.row == seat.sent_row && screen.column == seat.sent_column)
     return;

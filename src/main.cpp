@@ -76,7 +76,13 @@ int main(int argc, char** argv) {
           *options.room, options.web->address, options.web->port, rtconf::web_page_dirs(), start_room});
     rtconf::TerminalSettings settings{options.speed, options.quiet, log.fd, codeset_name, ""};
     if (log.create) settings.make_log = make_log;
-    return rtconf::join_room(rtconf::JoinRequest{*options.room, settings, start_room});
+    const auto given = [](bool given, rtconf::UnusedOption bit) { return given ? bit : 0; };
+    return rtconf::join_room(rtconf::JoinRequest{
+        *options.room, settings, start_room,
+        static_cast<std::uint8_t>(given(options.minutes_given, rtconf::unused_minutes) |
+                                  given(options.seed.has_value(), rtconf::unused_seed) |
+                                  given(options.phrases.has_value(), rtconf::unused_phrases) |
+                                  given(options.speed_given, rtconf::unused_speed))});
   }
   if (!rtconf::terminal_usable(codeset_name)) return 1;
   rtconf::TerminalSettings settings{options.speed, options.quiet, log.fd, codeset_name,

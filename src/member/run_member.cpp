@@ -112,11 +112,12 @@ class Watching {
 // one packet; the room's updates come in through the watch meanwhile. The
 // terminal's own keys (Ctrl+Z, the break key's stop of typing ahead) stay
 // with the platform; the break key itself goes to the room, which runs it.
-ProgramEnded run_member(Platform& platform, int room_fd, const RoomPatience& patience) {
+ProgramEnded run_member(Platform& platform, int room_fd, const MemberHello& hello,
+                        const RoomPatience& patience) {
   RoomLink link(platform, room_fd);
   link.patience = patience;
   Watching watching(link);
-  watching.send(encode_member_hello(), {});
+  watching.send(encode_member_hello(hello), {});
   std::vector<Key> keys;
   for (;;) {
     Key key;

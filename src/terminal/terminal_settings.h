@@ -28,6 +28,9 @@ struct TerminalSettings {
   // file behind: its descriptor (for log_fd), or -1 with the reason, and the
   // run then ends with status 2. Empty when there is nothing to make.
   std::function<int(std::string& error)> make_log{};
+  // Up and Down come through as keys (keys::up, keys::down), for a live
+  // room's history of the member's lines; alone they are refused.
+  bool up_and_down = false;
 };
 
 }  // namespace rtconf

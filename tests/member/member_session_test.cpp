@@ -52,7 +52,7 @@ class MemberSessionTest : public ::testing::Test {
   void start(const RoomPatience& patience = {}) {
     child_ = testing::child_start(pty_, testing::Seat::session_leader, [this, patience] {
       close(room_);  // so that the test's end of the pair is the room's only one
-      return run_member_session(member_, {}, patience);
+      return run_member_session(member_, {}, {}, patience);
     });
     close(member_);
   }

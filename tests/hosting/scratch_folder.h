@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -61,14 +63,6 @@ struct StateFolderVariable : SavedVariable {
   StateFolderVariable() : SavedVariable("XDG_STATE_HOME") {}
 };
 
-// A scratch folder that is also the state folder, where a started room
-// keeps its log, for the length of a test.
-struct ScratchStateFolder : ScratchFolder {
-  StateFolderVariable variable;
-  ScratchStateFolder() { variable.set(path); }
-  std::string log_of(const std::string& name) const { return path + "/rtconf/" + name + ".log"; }
-};
-
 // Whether `fd` becomes readable within the bound: a test never waits longer
 // than this on a room, however busy the machine.
 inline bool readable_soon(int fd) {
@@ -76,5 +70,35 @@ inline bool readable_soon(int fd) {
   pollfd ready{fd, POLLIN, 0};
   return poll(&ready, 1, bound_ms) == 1;
 }
+
+// A scratch folder that is also the state folder, where a started room
+// keeps its log, for the length of a test. The rooms that logged there are
+// waited for before it goes: one still removing its socket would otherwise
+// race the folder's removal and leave it behind.
+struct ScratchStateFolder : ScratchFolder {
+  StateFolderVariable variable;
+  ScratchStateFolder() { variable.set(path); }
+  ~ScratchStateFolder() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(path + "/rtconf", ignored))
+      if (entry.path().extension() == ".log") wait_for_rooms_of(entry.path());
+  }
+  std::string log_of(const std::string& name) const { return path + "/rtconf/" + name + ".log"; }
+
+ private:
+  static void wait_for_rooms_of(const std::filesystem::path& log) {
+    std::ifstream in(log);
+    const std::string marker = "as process ";
+    for (std::string line; std::getline(in, line);) {
+      const std::size_t at = line.find(marker);
+      if (at == std::string::npos) continue;
+      const int room =
+          static_cast<int>(syscall(SYS_pidfd_open, std::atoi(line.c_str() + at + marker.size()), 0));
+      if (room < 0) continue;  // gone already
+      EXPECT_TRUE(readable_soon(room)) << "a room started in the test did not end";
+      close(room);
+    }
+  }
+};
 
 }  // namespace rtconf::testing

@@ -3,11 +3,14 @@
 // room, printed as one table of medians. `--smoke` runs everything once, quickly, to show
 // that it works; its figures are not measurements.
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -210,6 +213,50 @@ void add_web_rows(std::vector<TableRow>& rows, const WebFigures& f, const WebPla
                   true});
 }
 
+// The same door with real pages, each in a chromium of its own, when the
+// browser and its driver are installed: the figures bench/web/pages_bench.py
+// prints as NAME=VALUE.
+void add_browser_rows(std::vector<TableRow>& rows, const std::string& rtconf, bool smoke) {
+  const std::string command =
+      "/usr/bin/python3 '" RTCONF_WEB_PAGES_BENCH "' '" + rtconf + "' " + (smoke ? "2 1" : "10 20") + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return;
+  std::string said;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) said += buffer;
+  const int status = pclose(pipe);
+  std::map<std::string, double> figure;
+  for (std::size_t at = said.rfind("p95_ms=") == std::string::npos ? said.size() : said.rfind("pages=");
+       at < said.size();) {
+    const std::size_t equals = said.find('=', at), end = said.find_first_of(" \n", at);
+    if (equals == std::string::npos || equals > end) break;
+    figure[said.substr(at, equals - at)] = std::atof(said.substr(equals + 1, end - equals - 1).c_str());
+    at = end == std::string::npos ? said.size() : end + 1;
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+    rows.push_back({"web door, real browser pages", "skipped", "", said.substr(0, said.find('\n')), true});
+    return;
+  }
+  if (status != 0 || figure.count("p95_ms") == 0) {
+    rows.push_back({"web door, real browser pages", "error", "", said.substr(0, 60), false});
+    return;
+  }
+  const int pages = static_cast<int>(figure["pages"]);
+  rows.push_back({"web door, " + std::to_string(pages) + " chromium pages: a terminal member's line", "", "",
+                  "each page in a browser of its own, the room at 16x pace", true});
+  rows.push_back(
+      {"  Enter (tmux) to the line drawn on every page, p95", format_number(figure["p95_ms"], 1) + " ms",
+       "< 50 ms",
+       format_number(figure["lines"], 0) + " lines, median " + format_number(figure["median_ms"], 1) + " ms",
+       figure["p95_ms"] < 50});
+  rows.push_back({"  door CPU meanwhile (crowd at 16x pace)",
+                  format_number(figure["door_cpu"] * 100, 3) + " %", "",
+                  "a core; an upper bound of the normal pace", true});
+  rows.push_back({"  door memory per page (VmRSS)",
+                  format_number((figure["rss_pages_kib"] - figure["rss_before_kib"]) / pages, 0) + " KiB", "",
+                  "real pages signed on", true});
+}
+
 void add_room_rows(std::vector<TableRow>& rows, const RoomFigures& f, const RoomPlan& plan) {
   const std::string members = std::to_string(plan.members) + " members";
   rows.push_back(
@@ -363,6 +410,8 @@ int run(const Options& o) {
     }
     std::fprintf(stderr, "the web door took %.0f s\n", door.seconds);
     add_web_rows(rows, door, web);
+    std::fprintf(stderr, "the web door with real browser pages...\n");
+    add_browser_rows(rows, o.rtconf_path, o.smoke);
   }
   print_table(rows, std::thread::hardware_concurrency(), note, !o.smoke);
   return 0;

@@ -108,6 +108,9 @@ class Browser:
         options.binary_location = shutil.which('chromium')
         for flag in ('--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                      '--disable-component-update', '--disable-sync', '--disable-quic', '--lang=ja',
+                     # Every page draws as soon as its bytes come, as a page in front does.
+                     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                     '--disable-backgrounding-occluded-windows',
                      '--user-data-dir=' + tempfile.mkdtemp(dir=scratch), f'--window-size={width},{height}'):
             options.add_argument(flag)
         # Chromium's sandbox refuses to start as root; users are not root.

@@ -77,7 +77,11 @@ void check_member_message(std::string_view packet) {
   const std::optional<rtconf::MemberMessage> message = rtconf::parse_member_message(packet);
   if (!message) return;
   if (const auto* hello = std::get_if<rtconf::MemberHello>(&*message)) {
-    check(rtconf::encode_member_hello(hello->version) == packet);
+    // Another version's hello is only its version, whatever follows it.
+    if (hello->version == rtconf::room_protocol_version)
+      check(rtconf::encode_member_hello(*hello) == packet);
+    else
+      check(packet.starts_with(rtconf::encode_member_hello(rtconf::hello_of_version(hello->version))));
     return;
   }
   if (const auto* query = std::get_if<rtconf::StatusQuery>(&*message)) {

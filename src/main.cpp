@@ -68,9 +68,14 @@ int main(int argc, char** argv) {
       return rtconf::run_web_door(rtconf::WebDoorRequest{
           *options.room, options.web->address, options.web->port, rtconf::web_page_dirs(), start_room});
     if (!rtconf::create_requested_log(options, log, stderr)) return 2;
+    const auto given = [](bool given, rtconf::UnusedOption bit) { return given ? bit : 0; };
     return rtconf::join_room(rtconf::JoinRequest{
         *options.room, rtconf::TerminalSettings{options.speed, options.quiet, log.fd, codeset_name, ""},
-        start_room});
+        start_room,
+        static_cast<std::uint8_t>(given(options.minutes_given, rtconf::unused_minutes) |
+                                  given(options.seed.has_value(), rtconf::unused_seed) |
+                                  given(options.phrases.has_value(), rtconf::unused_phrases) |
+                                  given(options.speed_given, rtconf::unused_speed))});
   }
   if (!rtconf::terminal_usable(codeset_name)) return 1;
   if (!rtconf::create_requested_log(options, log, stderr)) return 2;

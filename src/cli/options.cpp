@@ -93,12 +93,14 @@ struct Parser {
     bool ok = true;
     switch (code) {
       case 's':
+        o.speed_given = true;
         ok = parse_speed(value, o.speed);
         if (!ok)
           fail(formatted(tr("invalid speed %s (a factor from 0.25 to 16; 2 is twice as fast)"),
                          shown_argument(value).c_str()));
         break;
       case 'm':
+        o.minutes_given = true;
         ok = parse_minutes(value, o.minutes);
         if (!ok)
           fail(formatted(tr("invalid minutes %s (a whole number from 1 to 60)"),

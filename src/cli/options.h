@@ -21,6 +21,8 @@ struct WebListen {
 struct Options {
   double speed = 1;                         // typing pace factor: 2 is twice as fast
   int minutes = 15;                         // length of the conference
+  bool speed_given = false;                 // --speed was given, even as its default
+  bool minutes_given = false;               // --minutes likewise
   std::optional<std::uint32_t> seed;        // instead of the clock reading
   bool quiet = false;                       // no beep
   std::optional<std::string> log_path;      // append the transcript there

@@ -5,6 +5,8 @@
 // member of a live room is one. The conference reaches them only as an
 // argument.
 
+#include <vector>
+
 #include "screen/console.h"
 #include "screen/line_input.h"
 #include "screen/transcript.h"
@@ -41,6 +43,9 @@ struct Speaker {
   // each line is read between the conference's own lines, and a long one
   // may scroll the screen while it is typed.
   bool input_row_live = false;
+  // Said once under the sign-on banner (a live room's word to one who
+  // joins it running); none for a player alone.
+  std::vector<Text> sign_on_notes;
 };
 
 }  // namespace rtconf

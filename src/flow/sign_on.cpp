@@ -81,6 +81,7 @@ void handle_entered(Conference& c, Speaker& who) {
   }
   who.place = Transcript{};
   show_banner(only(c, who));
+  for (const Text& note : who.sign_on_notes) post_text(only(c, who), note);
   post_channel_status(only(c, who), people_in_channel(c));
   who.stage = SpeakerStage::channel;
   ask_channel(c, who);

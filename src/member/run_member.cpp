@@ -27,9 +27,9 @@ struct Watching {
 // one packet; the room's updates come in through the watch meanwhile. The
 // terminal's own keys (Ctrl+Z, the break key's stop of typing ahead) stay
 // with the platform; the break key itself goes to the room, which runs it.
-ProgramEnded run_member(Platform& platform, int room_fd) {
+ProgramEnded run_member(Platform& platform, int room_fd, const MemberHello& hello) {
   RoomLink link{platform, room_fd, {}, {}};
-  room_link_send(link, encode_member_hello());
+  room_link_send(link, encode_member_hello(hello));
   const Watching watching(link);
   std::vector<Key> keys;
   for (;;) {

@@ -5,6 +5,7 @@
 
 #include "flow/conference_loop.h"
 #include "flow/startup.h"
+#include "room/join_notice.h"
 #include "room/member_acts.h"
 #include "room/seat_keys.h"
 #include "room/seat_screen.h"
@@ -100,6 +101,7 @@ void room_take_packet(Room& room, Seat& seat, std::string_view packet, RoomTime 
       refuse_seat(seat, RoomEnd::full);
     } else {
       room.anyone_joined = true;
+      seat.speaker.sign_on_notes = join_notes(*hello);
       seat.stage = SeatStage::speaking;
       start_sign_on(seat);
     }

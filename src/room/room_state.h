@@ -14,6 +14,7 @@
 
 #include "conference/conference.h"
 #include "room/join_budget.h"
+#include "room/line_history.h"
 #include "room/run_room.h"
 #include "screen/transcript.h"
 
@@ -78,6 +79,8 @@ struct Seat {
 
   unsigned uid = 0;       // the connecting user's, for the greetings' budget
   bool announced = true;  // greeted on arrival, so seen off when leaving
+
+  LineHistory history;  // the member's own lines sent, for Up and Down
 
   int sent_row = 0;  // the cursor as the last packet placed it
   int sent_column = 0;

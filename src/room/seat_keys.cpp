@@ -34,11 +34,31 @@ void line_entered(Room& room, Seat& seat, RoomTime now) {
     return;
   }
   who.input_line = end_input_row(who);
+  history_add(seat.history, who.input_line);
   member_says(room, seat);
+}
+
+// Up and Down on the member's live row: its own earlier lines, in the
+// mode it was typing in; a beep where there is none further.
+void recall(Seat& seat, bool older) {
+  Speaker& who = seat.speaker;
+  Text shown;
+  if (!(older ? history_older(seat.history, who.edit.line, shown) : history_newer(seat.history, shown))) {
+    console_beep(who.screen);
+    return;
+  }
+  const bool insert = who.edit.insert;
+  begin_input_row(who, shown);
+  who.edit.insert = insert;
 }
 
 void take_key(Room& room, Seat& seat, Key key, RoomTime now) {
   Speaker& who = seat.speaker;
+  if (who.stage == SpeakerStage::talking && key.is_control() &&
+      (key.lead == keys::up || key.lead == keys::down)) {
+    recall(seat, key.lead == keys::up);
+    return;
+  }
   switch (speaker_key(*room.conference, who, key)) {
     case KeyOutcome::editing:
     case KeyOutcome::signing_on:

@@ -34,7 +34,7 @@ namespace keys {
 inline constexpr std::uint8_t ctrl_b = 0x02, break_key = 0x03, ctrl_e = 0x05, ctrl_f = 0x06, backspace = 0x08,
                               tab = 0x09, line_feed = 0x0A, home = 0x0B, enter = 0x0D, end = 0x0E,
                               insert = 0x12, ctrl_t = 0x14, ctrl_u = 0x15, right = 0x1C, left = 0x1D,
-                              del = 0x7F;
+                              up = 0x1E, down = 0x1F, del = 0x7F;
 }  // namespace keys
 
 // How a run ended; thrown as an exception from wherever the end happens, so

@@ -31,6 +31,10 @@ constexpr EscapeKey escape_keys[] = {
 
 // Sequences that are no key and no mistake either: the markers around a
 // bracketed paste, whose text between them is typed as it stands.
+// Only where something takes them (a live room's line history).
+constexpr EscapeKey up_and_down_keys[] = {
+    {"[A", keys::up}, {"OA", keys::up}, {"[B", keys::down}, {"OB", keys::down}};
+
 constexpr std::string_view silent_sequences[] = {"[200~", "[201~"};
 
 // What follows ESC to open a control string (OSC, DCS, SOS, PM, APC). A
@@ -87,6 +91,9 @@ void finish_escape(KeyDecoder& d, KeyEvents& out) {
     if (silent == sequence) return;
   for (const EscapeKey& e : escape_keys)
     if (e.sequence == sequence) return out.add(key_event(control_key(e.code)));
+  if (d.up_and_down)
+    for (const EscapeKey& e : up_and_down_keys)
+      if (e.sequence == sequence) return out.add(key_event(control_key(e.code)));
   out.add(refusal());
 }
 
@@ -332,10 +339,11 @@ void step(KeyDecoder& d, std::uint8_t byte, KeyEvents& out) {
 
 }  // namespace
 
-KeyDecoder make_key_decoder(Codeset codeset, std::uint8_t erase_byte) {
+KeyDecoder make_key_decoder(Codeset codeset, std::uint8_t erase_byte, bool up_and_down) {
   KeyDecoder d;
   d.codeset = codeset;
   d.erase_byte = erase_byte;
+  d.up_and_down = up_and_down;
   return d;
 }
 

@@ -58,9 +58,10 @@ struct KeyDecoder {
   bool bel_ends_string = false;      // the control string is an OSC, which BEL may end as well as ST
   bool utf8_c1_lead = false;         // a C2 came inside a control string: C2 9C is ST
   std::unique_ptr<Codec> converter;  // CP932 or EUC-JP: opened on the first multibyte character, then kept
+  bool up_and_down = false;          // Up and Down decode as keys::up and keys::down, not refused
 };
 
-KeyDecoder make_key_decoder(Codeset codeset, std::uint8_t erase_byte);
+KeyDecoder make_key_decoder(Codeset codeset, std::uint8_t erase_byte, bool up_and_down = false);
 
 KeyEvents decoder_feed(KeyDecoder& decoder, std::uint8_t byte);
 // No further byte came in time: an unfinished sequence is refused.

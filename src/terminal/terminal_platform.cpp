@@ -58,7 +58,7 @@ TerminalPlatform::TerminalPlatform(TerminalSession& session, std::function<Clock
       in_fd_(session.in_fd),
       out_fd_(session.out_fd),
       settings_(settings),
-      decoder_(make_key_decoder(session.codeset, erase_byte(session.raw))),
+      decoder_(make_key_decoder(session.codeset, erase_byte(session.raw), settings.up_and_down)),
       renderer_(make_renderer(session.codeset)) {
   tzset();
   log_start(log_, settings.log_fd);

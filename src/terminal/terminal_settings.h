@@ -17,6 +17,9 @@ struct TerminalSettings {
   // The command line that plays the same conference again, for the log's
   // header (printable ASCII).
   std::string replay_command;
+  // Up and Down come through as keys (keys::up, keys::down), for a live
+  // room's history of the member's lines; alone they are refused.
+  bool up_and_down = false;
 };
 
 }  // namespace rtconf

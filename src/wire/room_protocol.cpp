@@ -4,7 +4,11 @@
 // The packets, byte by byte. Integers take one byte where they fit and are
 // little-endian otherwise. The first byte says what the packet is:
 //
-//   'H' hello      "rtconf-room", version                        13 bytes
+//   'H' hello      "rtconf-room", version, then in this version:
+//                  flags (bit 0: the room was already running; the
+//                  other bits 0), unused options (UnusedOption bits),
+//                  name length (0..32), then the room's name as
+//                  printable Shift-JIS                        16 + name
 //   'K' keys       count (u16, 1..keys_per_packet), then count pairs of
 //                  lead, trail (Key)                              3 + 2n bytes
 //   'S' screen     flags (bit 0: the screen was cleared first; the other bits
@@ -20,7 +24,7 @@
 //   'L' line       a transcript line as the member's screen showed
 //                  it, Shift-JIS (for the member's log)         1 + length
 //   'Q' query      "rtconf-room", version                        13 bytes
-//   'T' status     "rtconf-room", version, then in version 2:
+//   'T' status     "rtconf-room", version, then in this version:
 //                  members (0..50), started (0, 1), minutes left
 //                  (0..60, 0 when not started)                   16 bytes
 //
@@ -106,11 +110,41 @@ std::string greeting(char type, std::uint8_t version) {
   return out;
 }
 
+constexpr std::uint8_t running_flag = 0x01;
+constexpr std::uint8_t all_unused_options = unused_minutes | unused_seed | unused_phrases | unused_speed;
+
+// Printable Shift-JIS: single bytes that print, and whole pairs.
+bool is_printable_sjis(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    if (is_lead_byte(b)) {
+      if (i + 1 == text.size() || !is_sjis_character(b, static_cast<std::uint8_t>(text[i + 1]))) return false;
+      ++i;
+    } else if (is_control(b) || !is_sjis_character(b, 0)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::optional<MemberMessage> parse_hello(std::string_view packet) {
   const std::optional<std::uint8_t> version = greeting_version(packet);
-  if (!version || packet.size() != hello_size) return std::nullopt;
-  if (packet[0] == query_type) return StatusQuery{*version};
-  return MemberHello{*version};
+  if (!version) return std::nullopt;
+  if (packet[0] == query_type) {
+    if (packet.size() != hello_size) return std::nullopt;
+    return StatusQuery{*version};
+  }
+  // Another version's hello is its version alone, for the room to refuse.
+  if (*version != room_protocol_version) return hello_of_version(*version);
+  if (packet.size() < hello_size + 3) return std::nullopt;
+  const std::uint8_t flags = byte_at(packet, hello_size);
+  const std::uint8_t unused = byte_at(packet, hello_size + 1);
+  const std::size_t name_size = byte_at(packet, hello_size + 2);
+  const std::string_view name = packet.substr(hello_size + 3);
+  if ((flags & ~running_flag) != 0 || (unused & ~all_unused_options) != 0 ||
+      name_size > hello_room_name_limit || name.size() != name_size || !is_printable_sjis(name))
+    return std::nullopt;
+  return MemberHello{*version, (flags & running_flag) != 0, unused, std::string(name)};
 }
 
 std::optional<RoomMessage> parse_status(std::string_view packet) {
@@ -286,7 +320,21 @@ void copy_span(Console& screen, const Span& span) {
 
 }  // namespace
 
-std::string encode_member_hello(std::uint8_t version) { return greeting(hello_type, version); }
+MemberHello hello_of_version(std::uint8_t version) {
+  MemberHello hello;
+  hello.version = version;
+  return hello;
+}
+
+std::string encode_member_hello(const MemberHello& hello) {
+  std::string out = greeting(hello_type, hello.version);
+  if (hello.version != room_protocol_version) return out;
+  assert(hello.room_name.size() <= hello_room_name_limit);
+  put_byte(out, hello.joined_running ? running_flag : 0);
+  put_byte(out, hello.unused_options);
+  put_byte(out, static_cast<int>(hello.room_name.size()));
+  return out + hello.room_name;
+}
 
 std::string encode_status_query(std::uint8_t version) { return greeting(query_type, version); }
 

@@ -25,9 +25,29 @@ inline constexpr std::size_t keys_per_packet = 512;
 
 // ---- member to room ----
 
-// The first packet of a member: who speaks, and which version.
+// The longest room name a hello carries, in bytes: what a sign-on line
+// has room for.
+inline constexpr std::size_t hello_room_name_limit = 32;
+
+// The options of a member's own command line that choose a conference:
+// a member who joins a room already running plays the room's instead.
+enum UnusedOption : std::uint8_t {
+  unused_minutes = 1 << 0,
+  unused_seed = 1 << 1,
+  unused_phrases = 1 << 2,
+  unused_speed = 1 << 3,
+};
+
+// The first packet of a member: who speaks, and which version. A member
+// who found the room already running says so, with the room's name as it
+// asked for it (printable Shift-JIS) and which of its options (UnusedOption
+// bits) the room's conference does not use: the sign-on tells it once.
 struct MemberHello {
   std::uint8_t version = room_protocol_version;
+  bool joined_running = false;
+  std::uint8_t unused_options = 0;
+  std::string room_name;
+  bool operator==(const MemberHello&) const = default;
 };
 // Keys as the member's terminal decoded them into Shift-JIS (Key::lead,
 // Key::trail), in the order typed.
@@ -42,7 +62,9 @@ struct StatusQuery {
 };
 using MemberMessage = std::variant<MemberHello, MemberKeys, StatusQuery>;
 
-std::string encode_member_hello(std::uint8_t version = room_protocol_version);
+std::string encode_member_hello(const MemberHello& hello = {});
+// The hello of another version: only its version.
+MemberHello hello_of_version(std::uint8_t version);
 std::string encode_status_query(std::uint8_t version = room_protocol_version);
 std::string encode_member_keys(std::span<const Key> keys);  // 1 to keys_per_packet keys
 // Nothing when the bytes are not one whole, valid message. A hello of

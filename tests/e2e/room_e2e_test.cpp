@@ -271,6 +271,52 @@ TEST_F(RoomE2e, ListRoomsShowsTheLiveRoomWithItsMembersAndMinutes) {
   EXPECT_TRUE(chats(2, "まだいる？", everyone()));
 }
 
+// Joining a room already running: the sign-on says once which room, and
+// that this command line's --minutes and --seed are not used; the one who
+// started it is told nothing of the kind.
+TEST_F(RoomE2e, AMemberJoiningARunningRoomIsToldWhichAndWhatIsNotUsed) {
+  std::vector<std::unique_ptr<TmuxSession>> panes;
+  for (const char* arguments : {" --speed 16 --room room", " --room room -m 5"}) {
+    Launch launch;
+    launch.setup = "export XDG_RUNTIME_DIR='" + runtime_dir_ + "' XDG_STATE_HOME='" + runtime_dir_ + "'";
+    launch.arguments = arguments;
+    panes.push_back(std::make_unique<TmuxSession>(launch));
+    ASSERT_TRUE(panes.back()->wait_for_text(handle_prompt, quick_bound));
+    panes.back()->type_line(handles[panes.size() - 1]);
+  }
+  // Launch puts a --seed before the arguments: both are the joiner's own.
+  // (The diamond is as wide as tmux thinks: only what follows it is matched.)
+  ASSERT_TRUE(panes[1]->wait_for_text("会議室 room は開催中です。途中から入ります ◆"));
+  ASSERT_TRUE(panes[1]->wait_for_text(" --minutes --seed は使いません(会議は開いた人の設定です) ◆"));
+  ASSERT_TRUE(panes[0]->wait_for_text("チャンネル"));
+  EXPECT_FALSE(shows(*panes[0], containing("開催中です"))) << dump(panes[0]->screen());
+}
+
+// Up and Down on a member's terminal bring back that member's own lines,
+// as a shell's prompt does, never another's.
+TEST_F(RoomE2e, UpAndDownRecallTheMembersOwnLines) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  ASSERT_TRUE(chats(1, "今週の話、見た？", everyone()));
+  ASSERT_TRUE(chats(2, "見た見た", everyone()));
+  ASSERT_TRUE(chats(1, "来週も見る", everyone()));
+  const auto input_row_is = [&](std::string_view text) {
+    return member(1).wait_for([&] { return member(1).screen().at(input_row - 1) == text; }, typing_bound,
+                              "\"" + std::string(text) + "\" on the input row");
+  };
+  member(1).type("とちゅう");
+  member(1).press("Up");
+  EXPECT_TRUE(input_row_is("来週も見る"));
+  member(1).press("Up");
+  EXPECT_TRUE(input_row_is("今週の話、見た？"));
+  member(1).press("Down");
+  member(1).press("Down");
+  EXPECT_TRUE(input_row_is("とちゅう"));
+  member(2).press("Up");
+  member(2).press("Up");
+  EXPECT_TRUE(member(2).wait_for([&] { return member(2).screen().at(input_row - 1) == "見た見た"; },
+                                 typing_bound, "the third's own line alone"));
+}
+
 TEST_F(RoomE2e, TheMemberListAnswersOnlyItsTypistAndHoldsEveryMember) {
   ASSERT_TRUE(sign_three_on_and_open());
   member(1).type_line("/U");
@@ -365,7 +411,7 @@ TEST_F(RoomE2e, AHostilePeerHarmsNeitherTheRoomNorItsMembers) {
   }
   Peer stranger(socket_path());
   ASSERT_TRUE(stranger.connected());
-  EXPECT_TRUE(stranger.send_packet(encode_member_hello(room_protocol_version + 1)));
+  EXPECT_TRUE(stranger.send_packet(encode_member_hello(hello_of_version(room_protocol_version + 1))));
   const std::optional<std::vector<std::string>> told = stranger.packets_until_hang_up();
   ASSERT_TRUE(told) << "another version not refused";
   ASSERT_FALSE(told->empty());

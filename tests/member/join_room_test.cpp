@@ -62,5 +62,32 @@ TEST(JoinRoom, ARoomNobodyStartedIsStartedJoinedAndShown) {
   rmdir(runtime.c_str());
 }
 
+// The name the sign-on shows: Shift-JIS from the terminal's codeset, no
+// byte that is not a whole printable character, and no longer than a
+// hello carries.
+TEST(JoinRoom, TheRoomsNameIsShownAsPrintableShiftJisCutToFit) {
+  struct Case {
+    std::string name, codeset, shown;
+  };
+  const std::string long_name(40, 'n');
+  for (const Case& c : {
+           Case{"sunday", "UTF-8", "sunday"},
+           Case{"日曜", "UTF-8", "\x93\xfa\x97\x6a"},
+           Case{"\x93\xfa\x97\x6a", "SHIFT_JIS", "\x93\xfa\x97\x6a"},
+           Case{"\xc6\xfc\xcd\xcb", "EUC-JP", "\x93\xfa\x97\x6a"},
+           Case{"a\x1b[2Jb", "UTF-8", "a?[2Jb"},
+           Case{"bad\xff", "UTF-8", "bad?"},
+           Case{"/srv/rtconf/sunday", "UTF-8", "/srv/rtconf/sunday"},
+           Case{long_name, "UTF-8", std::string(hello_room_name_limit - 2, 'n') + ".."},
+           Case{std::string(hello_room_name_limit, 'n'), "UTF-8", std::string(hello_room_name_limit, 'n')},
+       }) {
+    const std::string shown = shown_room_name(c.name, c.codeset);
+    EXPECT_EQ(shown, c.shown) << c.name;
+    EXPECT_LE(shown.size(), hello_room_name_limit);
+    EXPECT_TRUE(parse_member_message(encode_member_hello(MemberHello{room_protocol_version, true, 0, shown})))
+        << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace rtconf

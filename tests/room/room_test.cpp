@@ -70,11 +70,11 @@ struct RoomTest : ::testing::Test {
   RoomTime now{};
   std::vector<std::unique_ptr<Member>> members;
 
-  Member& connect() {
+  Member& connect(const MemberHello& hello = {}) {
     members.push_back(std::make_unique<Member>());
     Member& m = *members.back();
     m.seat = &room_add_seat(room, -1, now);
-    room_take_packet(room, *m.seat, encode_member_hello(), now);
+    room_take_packet(room, *m.seat, encode_member_hello(hello), now);
     settle();
     return m;
   }
@@ -330,11 +330,64 @@ TEST_F(RoomTest, AForeignPeerIsLetGoAndNobodyElseNotices) {
   room_take_packet(room, stranger, "GET / HTTP/1.0\r\n", now);
   EXPECT_EQ(stranger.stage, SeatStage::gone);
   Seat& old = room_add_seat(room, -1, now);
-  room_take_packet(room, old, encode_member_hello(room_protocol_version + 1), now);
+  room_take_packet(room, old, encode_member_hello(hello_of_version(room_protocol_version + 1)), now);
   ASSERT_FALSE(old.outbox.empty());
   EXPECT_EQ(parse_room_message(old.outbox.back()).value().index(), 2u);
   type(a, "still here\r");
   EXPECT_TRUE(a.shows("(1,aki)still here"));
+}
+
+// A member who found the room running is told once, on the sign-on screen,
+// which room it is and which of their options it does not use; the one
+// who started it is told nothing.
+TEST_F(RoomTest, AMemberWhoJoinsARunningRoomIsToldWhichAndWhatIsNotUsed) {
+  Member& starter = sign_on("aki");
+  Member& late = connect(MemberHello{room_protocol_version, true, unused_minutes | unused_seed, "sunday"});
+  type(late, "beni\r");
+  const auto rows_with = [](const Member& m, std::string_view text) {
+    int n = 0;
+    for (int r = 1; r <= screen_rows; ++r) n += m.row(r).find(text) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(rows_with(late, "◆ 会議室 sunday は開催中です。途中から入ります ◆"_sj), 1);
+  EXPECT_EQ(rows_with(late, "◆ --minutes --seed は使いません(会議は開いた人の設定です) ◆"_sj), 1);
+  type(late, "2\r1\r");  // a refused channel asks again without the notice
+  EXPECT_EQ(rows_with(late, "開催中です"_sj), 1);
+  EXPECT_EQ(rows_with(starter, "開催中です"_sj), 0);
+  Member& quiet = connect(MemberHello{room_protocol_version, true, 0, "sunday"});
+  type(quiet, "chiyo\r");
+  EXPECT_EQ(rows_with(quiet, "開催中です"_sj), 1);
+  EXPECT_EQ(rows_with(quiet, "は使いません"_sj), 0) << "no options given, none to speak of";
+}
+
+// Up and Down bring back the member's own lines on their input row, never
+// another member's; the line being typed comes back after the latest.
+TEST_F(RoomTest, UpAndDownRecallTheMembersOwnLinesOnly) {
+  Member& a = sign_on("aki");
+  Member& b = sign_on("beni");
+  type(a, "first of aki\r");
+  run_until_quiet();
+  type(b, "line of beni\r");
+  run_until_quiet();
+  type(a, "second of aki\r");
+  run_until_quiet();
+  const std::string up(1, static_cast<char>(keys::up)), down(1, static_cast<char>(keys::down));
+  type(a, "half" + up);
+  EXPECT_EQ(a.row(input_row), "second of aki");
+  type(a, up);
+  EXPECT_EQ(a.row(input_row), "first of aki");
+  const int bells = a.bells;
+  type(a, up);
+  EXPECT_EQ(a.bells, bells + 1) << "nothing older: a beep";
+  EXPECT_EQ(a.row(input_row), "first of aki");
+  type(a, down + down);
+  EXPECT_EQ(a.row(input_row), "half");
+  type(b, up);
+  EXPECT_EQ(b.row(input_row), "line of beni");
+  type(b, up);
+  EXPECT_EQ(b.row(input_row), "line of beni") << "aki's lines are not beni's";
+  type(a, up + " again\r");  // a recalled line is edited and sent as typed
+  EXPECT_TRUE(run_until([&] { return b.shows("(1,aki)second of aki again"); }));
 }
 
 // --list-rooms asks; the room answers and hangs up, and nobody in it

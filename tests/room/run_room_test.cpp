@@ -195,7 +195,7 @@ TEST(RunRoom, RefusalsAreTheFirstPacketAMemberGets) {
   room.at(0s, [&] {
     for (int i = 0; i < 50; ++i) room.connect();
     late = room.connect();
-    foreign = room.connect(encode_member_hello(9));
+    foreign = room.connect(encode_member_hello(hello_of_version(9)));
   });
   room.at(1s, [&] { room.signal(SIGTERM); });
   EXPECT_EQ(room.run(), 0);

@@ -188,6 +188,15 @@ TEST(KeyDecoder, EraseByteDecidesWhatDelMeans) {
   EXPECT_EQ(decode(Codeset::utf8, "\x7F\x08", 0x7F), "k08 k08");
 }
 
+// Alone, Up and Down are refused as ever; a live room's member takes them.
+TEST(KeyDecoder, UpAndDownAreKeysOnlyWhereAskedFor) {
+  constexpr std::string_view arrows = "\x1b[A\x1bOA\x1b[B\x1bOB";
+  EXPECT_EQ(decode(Codeset::utf8, arrows), "! ! ! !");
+  KeyDecoder member = make_key_decoder(Codeset::utf8, 0x7F, true);
+  EXPECT_EQ(decode(member, arrows), "k1E k1E k1F k1F");
+  EXPECT_EQ(decode(member, "\x1b[C\x1b[Z"), "k1C !");
+}
+
 TEST(KeyDecoder, LoneEscapeWaitsForTheTimeout) {
   KeyDecoder d = make_key_decoder(Codeset::utf8, 0x7F);
   EXPECT_EQ(decoder_feed(d, 0x1B).count, 0);

@@ -211,10 +211,15 @@ TEST(ScreenUpdate, CellsNoTerminalCouldShowGoAsQuestionMarks) {
 }
 
 TEST(MemberMessages, ParseAsEncoded) {
-  for (std::uint8_t version : {room_protocol_version, std::uint8_t{7}}) {
-    const std::optional<MemberMessage> hello = parse_member_message(encode_member_hello(version));
+  const std::string name(hello_room_name_limit, 'n');
+  for (const MemberHello& sent :
+       {MemberHello{}, hello_of_version(7),
+        MemberHello{room_protocol_version, true, unused_minutes | unused_speed, "\x93\xfa\x97\x6a sunday"},
+        MemberHello{room_protocol_version, true, unused_minutes | unused_seed | unused_phrases | unused_speed,
+                    name}}) {
+    const std::optional<MemberMessage> hello = parse_member_message(encode_member_hello(sent));
     ASSERT_TRUE(hello && std::holds_alternative<MemberHello>(*hello));
-    EXPECT_EQ(std::get<MemberHello>(*hello).version, version);
+    EXPECT_EQ(std::get<MemberHello>(*hello), sent);
   }
   const std::vector<Key> keys = {
       control_key(keys::enter), control_key(0), control_key(keys::del), Key{'a', 0}, Key{0xB1, 0},
@@ -272,6 +277,10 @@ void PrintTo(const Refused& c, std::ostream* out) { *out << c.name; }
 const std::string update_header = bytes({'S', 0, 0, 23, 2, 0, 0, 0, 0});
 std::string update(std::initializer_list<int> records) { return update_header + bytes(records); }
 std::string keys_packet(std::initializer_list<int> body) { return "K" + bytes(body); }
+// A hello of this version: flags, unused options, name length, name.
+std::string hello_packet(std::initializer_list<int> body) {
+  return "Hrtconf-room" + bytes({room_protocol_version}) + bytes(body);
+}
 
 std::string too_many_keys() {
   constexpr int count = keys_per_packet + 1;
@@ -285,7 +294,7 @@ TEST(RefusedPackets, TheirValidBasesParse) {
   EXPECT_TRUE(parse_room_message(update({1, 1, 1, 'a', 0, 0, 2, 1, 2, 0x8A, 0xBF, 1, 0, 0, 2})));
   EXPECT_TRUE(parse_room_message(update_header));
   EXPECT_TRUE(parse_member_message(keys_packet({1, 0, 'a', 0})));
-  EXPECT_TRUE(parse_member_message("Hrtconf-room" + bytes({room_protocol_version})));
+  EXPECT_TRUE(parse_member_message(hello_packet({1, 3, 2, 'n', 'm'})));
   EXPECT_TRUE(parse_member_message("Qrtconf-room" + bytes({room_protocol_version})));
   EXPECT_TRUE(parse_room_message("Trtconf-room" + bytes({room_protocol_version, 3, 1, 12})));
 }
@@ -294,9 +303,16 @@ const Refused refused[] = {
     {"an empty member packet", Reader::member, ""},
     {"an unknown member type", Reader::member, "X"},
     {"a screen update sent to the room", Reader::member, update_header},
-    {"a hello of another magic", Reader::member, "Hrtconf-rooM" + bytes({1})},
+    {"a hello of another magic", Reader::member, "Hrtconf-rooM" + bytes({2, 0, 0, 0})},
     {"a hello cut short", Reader::member, "Hrtconf-room"},
-    {"a hello with a byte after it", Reader::member, "Hrtconf-room" + bytes({room_protocol_version, 0})},
+    {"a hello without its fields", Reader::member, hello_packet({})},
+    {"a hello with a byte after it", Reader::member, hello_packet({0, 0, 0, 'x'})},
+    {"a hello with an unknown flag", Reader::member, hello_packet({2, 0, 0})},
+    {"a hello with an unknown option", Reader::member, hello_packet({1, 16, 0})},
+    {"a name shorter than said", Reader::member, hello_packet({1, 0, 3, 'n', 'm'})},
+    {"a name longer than a hello takes", Reader::member, hello_packet({1, 0, 33}) + std::string(33, 'n')},
+    {"an escape in the name", Reader::member, hello_packet({1, 0, 2, 0x1B, '['})},
+    {"a lead byte alone in the name", Reader::member, hello_packet({1, 0, 1, 0x93})},
     {"no keys", Reader::member, keys_packet({0, 0})},
     {"more keys than a packet takes", Reader::member, too_many_keys()},
     {"a key count cut short", Reader::member, keys_packet({1})},

@@ -121,6 +121,8 @@ void check_room_message(std::string_view packet) {
       check(rtconf::encode_room_status(*status) == packet);
     check(status->members >= 0 && status->members <= 50 && status->minutes_left >= 0 &&
           status->minutes_left <= 60);
+  } else if (const auto* line = std::get_if<rtconf::TranscriptLineMessage>(&*message)) {
+    check(rtconf::encode_transcript_line(line->line) == packet);
   } else {
     check(rtconf::encode_bell() == packet);
   }

@@ -408,6 +408,7 @@ std::optional<RoomMessage> parse_room_message(std::string_view packet) {
       if (packet.size() != 2 || byte_at(packet, 1) > last_end_reason) return std::nullopt;
       return RoomEndMessage{static_cast<RoomEnd>(byte_at(packet, 1))};
     case line_type:
+      if (packet.size() > room_packet_limit) return std::nullopt;
       return TranscriptLineMessage{std::string(packet.substr(1))};
     case status_type:
       return parse_status(packet);

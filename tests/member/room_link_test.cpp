@@ -61,5 +61,19 @@ TEST_F(RoomLinkTest, ARoomThatIsGoneIsHeardToItsLastWord) {
   EXPECT_EQ(send_until_refused(), "the room is full");
 }
 
+// The room's transcript lines go to the member's log as they came, the
+// screen updates around them drawn as ever.
+TEST_F(RoomLinkTest, TranscriptLinesGoToTheLog) {
+  std::vector<std::string> recorded;
+  platform_.recorded = &recorded;
+  for (const std::string& packet :
+       {encode_transcript_line("(1,aki)hello"), encode_bell(), encode_transcript_line("\x1b[2Jsaid")})
+    ASSERT_EQ(send(room_, packet.data(), packet.size(), 0), static_cast<ssize_t>(packet.size()));
+  room_link_receive(link_);
+  EXPECT_EQ(recorded, (std::vector<std::string>{"(1,aki)hello", "\x1b[2Jsaid"}))
+      << "kept as sent: the log's writer shows a control byte as '?'";
+  EXPECT_EQ(platform_.beeps, 1);
+}
+
 }  // namespace
 }  // namespace rtconf

@@ -23,6 +23,7 @@
 
 #include "hosting/room_socket.h"
 #include "hosting/scratch_folder.h"
+#include "room/room.h"
 #include "wire/room_protocol.h"
 
 namespace rtconf {
@@ -283,12 +284,27 @@ TEST(RunRoom, ConnectionsThatNeverSayHelloAreBoundedAndClosed) {
   EXPECT_EQ(room.members[member].last_end(), RoomEnd::stopped);
 }
 
+// The undefined-behaviour sanitizer checks each type behind a virtual
+// call the first time it meets it, through a pipe. A room that has signed a
+// member on and heard its first line has printed through every sink it has,
+// so its types are checked while descriptors are left.
+void print_through_every_room_sink() {
+  Room room(RoomChoices{}, [] { return ClockReading{}; });
+  Seat& seat = room_add_seat(room, -1, RoomTime{});
+  room_take_packet(room, seat, encode_member_hello(), RoomTime{});
+  std::vector<Key> keys;
+  for (const char c : std::string_view("aki\r1\rhi\r")) keys.push_back(Key{static_cast<std::uint8_t>(c), 0});
+  room_take_packet(room, seat, encode_member_keys(keys), RoomTime{});
+  room_advance(room, RoomTime{});
+}
+
 // Out of descriptors, the room rests its socket instead of polling it in a
 // loop; run in a child, whose descriptor limit is lowered.
 TEST(RunRoom, OutOfDescriptorsTheRoomRestsInsteadOfSpinning) {
   const pid_t child = fork();
   if (child == 0) {
     int code = 0;
+    print_through_every_room_sink();
     {
       VirtualRoom room;
       for (int i = 0; i < 8; ++i) room.connect();

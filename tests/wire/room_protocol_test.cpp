@@ -360,6 +360,7 @@ const Refused refused[] = {
     {"a query of another magic", Reader::member, "Qrtconf-rooM" + bytes({1})},
     {"a status sent to the room", Reader::member, "Trtconf-room" + bytes({room_protocol_version, 3, 1, 12})},
     {"a query sent to a member", Reader::room, encode_status_query()},
+    {"a transcript line longer than a packet", Reader::room, "L" + std::string(room_packet_limit, 'x')},
     {"a status cut short", Reader::room, "Trtconf-room" + bytes({room_protocol_version, 3, 1})},
     {"a status with a byte after it", Reader::room,
      "Trtconf-room" + bytes({room_protocol_version, 3, 1, 12, 0})},

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Arbitrary bytes as one packet, to the room's reader of member messages and
 // to the member's reader of room messages. A member message that parses
-// encodes back to the same bytes, and so do a bell and an end. A screen
+// encodes back to the same bytes, and so do a bell, an end, a transcript
+// line and a status of this version (whose counts stay in range). A screen
 // update that parses is applied to a screen full of wide characters, which
 // it may cut anywhere: the screen stays whole (every left half followed by
 // its right half, only printable Shift-JIS in the cells). And what the
@@ -115,14 +116,16 @@ void check_room_message(std::string_view packet) {
     check_screen_update(*update);
   } else if (const auto* end = std::get_if<rtconf::RoomEndMessage>(&*message)) {
     check(rtconf::encode_room_end(end->why) == packet);
+  } else if (const auto* line = std::get_if<rtconf::TranscriptLineMessage>(&*message)) {
+    // Any bytes at all: the log's writer is the one that makes them safe.
+    if (packet.size() <= rtconf::room_packet_limit)
+      check(rtconf::encode_transcript_line(line->line) == packet);
   } else if (const auto* status = std::get_if<rtconf::RoomStatus>(&*message)) {
     // Another version's status is only its version; ours encodes back whole.
     if (status->version == rtconf::room_protocol_version)
       check(rtconf::encode_room_status(*status) == packet);
     check(status->members >= 0 && status->members <= 50 && status->minutes_left >= 0 &&
           status->minutes_left <= 60);
-  } else if (const auto* line = std::get_if<rtconf::TranscriptLineMessage>(&*message)) {
-    check(rtconf::encode_transcript_line(line->line) == packet);
   } else {
     check(rtconf::encode_bell() == packet);
   }

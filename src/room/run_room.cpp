@@ -79,17 +79,20 @@ struct RoomLoop {
 void log(RoomLoop& loop, const std::string& line) { loop.world.log(line); }
 
 // The signals that end the room, read as data so the loop never races them.
+// A room given its signals by its caller leaves the process's dispositions
+// alone (a test's process runs many rooms); its own process ignores SIGPIPE
+// besides, though every send says MSG_NOSIGNAL.
 bool watch_ending_signals(RoomLoop& loop) {
+  if (loop.world.stop_fd >= 0) {
+    loop.stop_fd = loop.world.stop_fd;
+    return true;
+  }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   if (sigaction(SIGPIPE, &ignore, nullptr) != 0) {
     log(loop, formatted(tr("cannot ignore SIGPIPE: %s"), std::strerror(errno)));
     return false;
-  }
-  if (loop.world.stop_fd >= 0) {
-    loop.stop_fd = loop.world.stop_fd;
-    return true;
   }
   sigset_t set;
   sigemptyset(&set);

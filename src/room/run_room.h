@@ -54,7 +54,8 @@ struct RoomWorld {
   // One line of the room's log, UTF-8 for people; nothing by default.
   std::function<void(std::string_view line)> log = [](std::string_view) {};
   // The ending signals as signalfd records (struct signalfd_siginfo); -1:
-  // the room blocks SIGTERM, SIGINT and SIGHUP and reads them itself.
+  // the room blocks SIGTERM, SIGINT and SIGHUP, ignores SIGPIPE and reads
+  // them itself, as the process it runs in is its own.
   int stop_fd = -1;
   RoomLimits limits;
 };

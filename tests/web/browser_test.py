@@ -142,6 +142,21 @@ class Browser:
         self.driver.quit()
 
 
+# Keeps the page's terminal in window.keptTerminal: run before the page's
+# own scripts, it hands them a Terminal that remembers its instance.
+KEEP_TERMINAL = """
+Object.defineProperty(window, 'Terminal', {
+  configurable: true,
+  set(original) {
+    class Kept extends original {
+      constructor(...options) { super(...options); window.keptTerminal = this; }
+    }
+    Object.defineProperty(window, 'Terminal', {value: Kept, writable: true, configurable: true});
+  },
+});
+"""
+
+
 def shows(rows, text):
     return any(text in row for row in rows)
 
@@ -229,6 +244,30 @@ class WebDoorTest(unittest.TestCase):
                       'the farewell to ゆうき')
         self.wait_for(lambda: 'browser 1 (' in self.door.text() and 'left' in self.door.text(),
                       'the door saying the browser left')
+
+    def test_wide_characters_take_two_cells_and_half_width_kana_one(self):
+        page = self.browser('browser')
+        # The page's terminal, kept where the test can ask its buffer.
+        page.driver.execute_cdp_cmd('Page.addScriptToEvaluateOnNewDocument', {'source': KEEP_TERMINAL})
+        page.driver.get(self.door.url)
+        self.wait_for_text(page, HANDLE_PROMPT)
+        page.compose('全角')
+        page.keys('ｶﾅ')
+        self.wait_for_text(page, '全角ｶﾅ')
+        row, column = page.driver.execute_script(
+            'const lines = window.keptTerminal.buffer.active;'
+            'for (let y = 0; y < 24; y++) { const x = lines.getLine(y).translateToString().indexOf("全角ｶﾅ");'
+            '  if (x >= 0) return [y, x]; } return [-1, -1];')
+        self.assertGreaterEqual(row, 0, self.dump())
+        # translateToString gives a wide character once: its cells start at
+        # the string's index plus the wide characters before it.
+        prompt = page.driver.execute_script(
+            f'return window.keptTerminal.buffer.active.getLine({row}).translateToString().slice(0, {column})')
+        start = column + sum(1 for c in prompt if ord(c) > 0x2000 and not 0xff61 <= ord(c) <= 0xff9f)
+        widths = page.driver.execute_script(
+            f'const line = window.keptTerminal.buffer.active.getLine({row});'
+            f'return [0, 1, 2, 3, 4, 5].map(i => [line.getCell({start} + i).getChars(), line.getCell({start} + i).getWidth()]);')
+        self.assertEqual(widths, [['全', 2], ['', 0], ['角', 2], ['', 0], ['ｶ', 1], ['ﾅ', 1]], self.dump())
 
     def test_a_page_too_small_says_so_and_draws_the_screen_once_it_fits(self):
         page = self.browser('browser', width=500, height=300)

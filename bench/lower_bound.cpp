@@ -68,7 +68,10 @@ void update_row(LowerBound& b, const ShownRow& want, int row) {
   int column = 1;
   while (column <= screen_columns && want[column - 1] == have[column - 1]) ++column;
   if (column > 1 && want[column - 1].cell.kind == CellKind::trail_half) --column;
-  for (int n = 1; n <= 4 && have[column - 1].cell.kind != CellKind::trail_half; ++n) {
+  // A shift moves at least one cell of the row: one that would reach past
+  // column 80 is no shift a terminal makes, and no row to copy into.
+  for (int n = 1;
+       n <= 4 && column + n <= screen_columns && have[column - 1].cell.kind != CellKind::trail_half; ++n) {
     for (const int count : {n, -n}) {
       ShownRow shifted = have;
       shift_shown_row(shifted, RowShift{column, count});

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   // the pack is known to be sound; a member who joins plays the room's. A
   // member's log holds the transcript as their own screen shows it.
   if (options.room) {
-    const rtconf::RoomChoices room{chosen, options.speed};
+    const rtconf::RoomChoices room{chosen, options.speed, options.phrases.value_or("")};
     const rtconf::RoomProcess start_room = [&room](int listen_fd, rtconf::RoomLog& room_log) {
       rtconf::RoomWorld world;
       world.log = [&room_log](std::string_view line) {

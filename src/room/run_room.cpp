@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "encoding/escaped.h"
 #include "messages/catalogue.h"
 #include "room/room.h"
 #include "room/room_log_text.h"
@@ -403,9 +404,11 @@ void take_what_came(RoomLoop& loop, RoomTime now) {
 void log_start(RoomLoop& loop, const RoomChoices& choices) {
   const ConferenceChoices& c = choices.conference;
   const std::string seed = c.seed ? formatted("%.0f", *c.seed) : tr("from the clock");
+  const std::string phrases =
+      choices.pack.empty() ? tr("the built-in phrases")
+                           : formatted(tr("the phrase pack '%s'"), escaped_for_message(choices.pack).c_str());
   log(loop, formatted(tr("the room opened: %g minutes, seed %s, speed %g, %s"),
-                      static_cast<double>(c.minutes), seed.c_str(), choices.speed,
-                      c.phrase_store.empty() ? tr("the built-in phrases") : tr("a phrase pack")));
+                      static_cast<double>(c.minutes), seed.c_str(), choices.speed, phrases.c_str()));
 }
 
 // Runs the room until it ends; false when the loop could not go on.

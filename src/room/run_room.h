@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "conference/conference.h"
@@ -22,6 +23,7 @@ using RoomTime = RoomClock::time_point;
 struct RoomChoices {
   ConferenceChoices conference;  // as the member who started the room chose them
   double speed = 1;              // the typing pace
+  std::string pack;              // the --phrases argument it was loaded from, for the log; empty: built in
 };
 
 // How long the room waits for what, and how many it takes at once.

@@ -15,7 +15,9 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <variant>
 
@@ -145,6 +147,7 @@ class RoomE2e : public E2eTest {
       Launch launch;
       launch.setup = "export XDG_RUNTIME_DIR='" + runtime_dir_ + "' XDG_STATE_HOME='" + runtime_dir_ + "'";
       launch.arguments = i == 0 ? " --speed 16 --room room" : " --room room";
+      if (i == 1) launch.arguments += second_member_arguments_;
       launch.job_control = job_control && i == 1;
       members_.push_back(std::make_unique<TmuxSession>(launch));
       if (::testing::AssertionResult prompt = member(i).wait_for_text(handle_prompt, quick_bound); !prompt)
@@ -224,8 +227,16 @@ class RoomE2e : public E2eTest {
   }
 
   std::string runtime_dir_;
+  std::string second_member_arguments_;  // the second member's own options
   std::vector<std::unique_ptr<TmuxSession>> members_;
 };
+
+std::string read_whole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 TEST_F(RoomE2e, AChatLineOfOneMemberIsOnEveryScreenAndTheHostGreetsEach) {
   ASSERT_TRUE(sign_three_on_and_open());
@@ -344,6 +355,22 @@ TEST_F(RoomE2e, AMemberWhoLeavesEndsWellAndTheOthersGoOn) {
   EXPECT_TRUE(farewell_shown(1, all_but(1)));
   EXPECT_TRUE(chats(2, "おつかれさま", all_but(1)));
   EXPECT_TRUE(chats(0, "またね", all_but(1)));
+}
+
+// A member's --log holds the conference as their own screen showed it:
+// their channel answer, everyone's lines, and their own end.
+TEST_F(RoomE2e, AMembersLogHoldsTheirOwnTranscript) {
+  second_member_arguments_ = " --log talk.log";
+  ASSERT_TRUE(sign_three_on_and_open());
+  ASSERT_TRUE(chats(2, "ログとってる？", everyone()));
+  member(1).type_line("/E");
+  ASSERT_TRUE(member(1).wait_for_text(end_notice));
+  ASSERT_TRUE(ended_cleanly(member(1)));
+  const std::string log = read_whole(member(1).directory() + "/talk.log");
+  for (const std::string& line : {std::string("チャンネル (1から1まで):1"), std::string(start_notice),
+                                  said(handles[0], opening_line), said(handles[2], "ログとってる？")})
+    EXPECT_NE(log.find("\n" + line + "\n"), std::string::npos) << line << "\n" << log;
+  EXPECT_TRUE(log.ends_with("\n" + std::string(end_notice) + "\n")) << log;
 }
 
 TEST_F(RoomE2e, AMemberKilledLeavesWithTheHostsFarewell) {

@@ -46,11 +46,18 @@ int main(int argc, char** argv) {
     chosen.phrase_store = pack_store;
   }
   // Every refusal comes before a new log file is made (but a room's, which
-  // joining the room checks later: a refused room leaves the log empty).
+  // joining the room checks later: a room that refuses the member leaves it
+  // empty).
   const std::string pack_path =
       options.phrases ? rtconf::phrase_pack_path(*options.phrases, rtconf::installed_pack_dirs()) : "";
   rtconf::RequestedLog log;
   if (!rtconf::open_requested_log(options, pack_path, log, stderr)) return 2;
+  // A log that does not exist yet is made once the terminal has taken the
+  // program's modes (in a room, once the room is joined): a program that
+  // cannot run leaves no new file.
+  const auto make_log = [&options](std::string& error) {
+    return rtconf::create_requested_log(options, error);
+  };
   // A live room: the one who starts it chooses its conference, here, once
   // the pack is known to be sound; a member who joins plays the room's. A
   // member's log holds the transcript as their own screen shows it.
@@ -67,20 +74,21 @@ int main(int argc, char** argv) {
     if (options.web)
       return rtconf::run_web_door(rtconf::WebDoorRequest{
           *options.room, options.web->address, options.web->port, rtconf::web_page_dirs(), start_room});
-    if (!rtconf::create_requested_log(options, log, stderr)) return 2;
+    rtconf::TerminalSettings settings{options.speed, options.quiet, log.fd, codeset_name, ""};
+    if (log.create) settings.make_log = make_log;
     const auto given = [](bool given, rtconf::UnusedOption bit) { return given ? bit : 0; };
     return rtconf::join_room(rtconf::JoinRequest{
-        *options.room, rtconf::TerminalSettings{options.speed, options.quiet, log.fd, codeset_name, ""},
-        start_room,
+        *options.room, settings, start_room,
         static_cast<std::uint8_t>(given(options.minutes_given, rtconf::unused_minutes) |
                                   given(options.seed.has_value(), rtconf::unused_seed) |
                                   given(options.phrases.has_value(), rtconf::unused_phrases) |
                                   given(options.speed_given, rtconf::unused_speed))});
   }
   if (!rtconf::terminal_usable(codeset_name)) return 1;
-  if (!rtconf::create_requested_log(options, log, stderr)) return 2;
+  rtconf::TerminalSettings settings{options.speed, options.quiet, log.fd, codeset_name,
+                                    "rtconf " + rtconf::replay_options(options, seed)};
+  if (log.create) settings.make_log = make_log;
   return rtconf::run_terminal_session(
       [&chosen](rtconf::Platform& platform) { return rtconf::run_conference_on(platform, chosen); },
-      rtconf::TerminalSettings{options.speed, options.quiet, log.fd, codeset_name,
-                               "rtconf " + rtconf::replay_options(options, seed)});
+      settings);
 }

@@ -45,12 +45,15 @@ int answer_command_line(const ParsedCommandLine& parsed, Codeset codeset, std::F
 
 namespace {
 
-bool cannot_open_log(const Options& options, int error, std::FILE* err) {
+std::string log_refusal(const Options& options, int error) {
   // ENXIO from a FIFO says only "no such device or address".
   const std::string reason = error == ENXIO ? tr("nothing reads this FIFO") : std::strerror(error);
-  say_error(err, formatted(tr("cannot open the log %s: %s"), shown_argument(*options.log_path).c_str(),
-                           reason.c_str()) +
-                     "\n");
+  return formatted(tr("cannot open the log %s: %s"), shown_argument(*options.log_path).c_str(),
+                   reason.c_str());
+}
+
+bool cannot_open_log(const Options& options, int error, std::FILE* err) {
+  say_error(err, log_refusal(options, error) + "\n");
   return false;
 }
 
@@ -91,11 +94,10 @@ bool open_requested_log(const Options& options, const std::string& pack_path, Re
   return true;
 }
 
-bool create_requested_log(const Options& options, RequestedLog& log, std::FILE* err) {
-  if (!log.create) return true;
-  log.create = false;
-  log.fd = log_open(options.log_path->c_str());
-  return log.fd >= 0 || cannot_open_log(options, errno, err);
+int create_requested_log(const Options& options, std::string& error) {
+  const int fd = log_open(options.log_path->c_str());
+  if (fd < 0) error = log_refusal(options, errno);
+  return fd;
 }
 
 }  // namespace rtconf

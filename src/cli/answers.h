@@ -21,7 +21,7 @@ int answer_command_line(const ParsedCommandLine& parsed, Codeset codeset, std::F
 // file behind.
 struct RequestedLog {
   int fd = -1;          // open for appending, or -1
-  bool create = false;  // it does not exist yet: create_requested_log makes it
+  bool create = false;  // it does not exist yet: create_requested_log makes it, once the program runs
 };
 
 // Opens the log the options ask for if it exists, or checks that its folder
@@ -29,8 +29,9 @@ struct RequestedLog {
 // opened or is the phrase pack at `pack_path` (empty for none).
 bool open_requested_log(const Options& options, const std::string& pack_path, RequestedLog& log,
                         std::FILE* err);
-// Creates the log that did not exist yet. False, with the message on `err`.
-bool create_requested_log(const Options& options, RequestedLog& log, std::FILE* err);
+// Creates the log that did not exist yet: its descriptor, or -1 with the
+// message in `error`.
+int create_requested_log(const Options& options, std::string& error);
 
 // Writes a message of the program, "rtconf: " + `utf8`, in the locale's encoding.
 void say_error(std::FILE* err, const std::string& utf8);

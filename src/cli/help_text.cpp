@@ -71,7 +71,8 @@ constexpr const char* help_paragraphs[] = {
        "or EUC-JP locale. Exit status: 0 at the end of a conference; 1 when the\n"
        "terminal is unusable, an answer could not be written, the log could not be\n"
        "written to the end, or a room could not be joined or let you go; 2 for a\n"
-       "wrong option, a log that cannot be opened or a phrase pack with faults.\n"),
+       "wrong option, a log that cannot be opened or a phrase pack with faults;\n"
+       "3 when the room was stopped by a signal.\n"),
 };
 
 }  // namespace

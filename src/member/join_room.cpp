@@ -25,15 +25,30 @@ namespace {
 // ends as soon as it starts is not started for ever.
 constexpr int room_start_tries = 3;
 
-int run_member_session(int room_fd, TerminalSettings settings, const MemberHello& hello) {
-  settings.up_and_down = true;  // the room recalls the member's own lines with them
-  const int status = run_terminal_session(
-      [room_fd, &hello](Platform& platform) { return run_member(platform, room_fd, hello); }, settings);
-  close(room_fd);
-  return status;
-}
-
 }  // namespace
+
+// A room stopped by a signal is said once the terminal is restored, with
+// its own status, so that a script can tell it from a conference that ended.
+int run_member_session(int room_fd, TerminalSettings settings, const MemberHello& hello,
+                       const RoomPatience& patience) {
+  settings.bell_spacing = room_bell_spacing;
+  settings.up_and_down = true;  // the room recalls the member's own lines with them
+  std::optional<std::string> stopped;
+  const int status = run_terminal_session(
+      [room_fd, &stopped, &hello, &patience](Platform& platform) {
+        try {
+          return run_member(platform, room_fd, hello, patience);
+        } catch (const RoomStopped& e) {
+          stopped = e.what();
+          return ProgramEnded{EndReason::normal};
+        }
+      },
+      settings);
+  close(room_fd);
+  if (!stopped) return status;
+  say_on_standard_error(*stopped);
+  return member_exit_room_stopped;
+}
 
 std::string shown_room_name(std::string_view name, std::string_view codeset) {
   std::optional<std::string> utf8;

@@ -4,10 +4,10 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <stdexcept>
+#include <utility>
 #include <variant>
 
 #include "messages/catalogue.h"
@@ -37,7 +37,7 @@ namespace {
     case RoomEnd::full:
       leave(tr("the room is full"));
     case RoomEnd::stopped:
-      leave(tr("the room was stopped before the conference ended"));
+      throw RoomStopped(tr("the room was stopped before the conference ended"));
   }
   unreadable_packet();
 }
@@ -49,17 +49,39 @@ bool room_hung_up(int fd) {
   return poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLRDHUP | POLLERR));
 }
 
-void show(RoomLink& link, const RoomMessage& message) {
-  if (const auto* update = std::get_if<ScreenUpdateMessage>(&message)) {
-    apply_screen_update(*update, link.mirror);
-    link.platform.present(link.mirror);
-    link.mirror.damage.reset();
-  } else if (std::holds_alternative<BellMessage>(message)) {
-    link.platform.beep();
-  } else if (const auto* line = std::get_if<TranscriptLineMessage>(&message)) {
-    link.platform.record_line(line->line);  // to the member's log, if they keep one
-  } else {
-    room_ended(std::get<RoomEndMessage>(message).why);
+// Whether the room shows something for this key: a character is echoed or
+// refused with a beep, Enter moves on, the break key shows its notice, and
+// after it any key ends the member. Other keys may change nothing at all
+// (a move at the end of the line).
+bool answered(const RoomLink& link, Key key) {
+  return link.break_sent || !key.is_control() || key.lead == keys::enter || key.lead == keys::break_key;
+}
+
+void expect_answer(RoomLink& link, std::span<const Key> keys, LinkClock::time_point now) {
+  const auto owe = [&](LinkClock::duration within) {
+    const LinkClock::time_point due = now + within;
+    link.answer_due = link.answer_due ? std::min(*link.answer_due, due) : due;
+  };
+  if (keys.empty()) owe(link.patience.answer);  // the hello: the room answers with the screen
+  for (const Key& key : keys) {
+    if (link.break_sent) owe(link.patience.leaving);  // the member is leaving
+    if (answered(link, key)) owe(link.patience.answer);
+    if (key == control_key(keys::break_key)) link.break_sent = true;
+  }
+}
+
+// True when the socket took the packet, false when it is full.
+bool try_send(RoomLink& link, std::string_view packet) {
+  for (;;) {
+    const ssize_t n = send(link.fd, packet.data(), packet.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n >= 0) return true;  // a packet goes whole or not at all
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
+    if (errno == EPIPE || errno == ECONNRESET || errno == ENOTCONN) {
+      room_link_receive(link);  // the room's last word, when it said one
+      room_closed();
+    }
+    leave(formatted(tr("cannot send to the room: %s"), std::strerror(errno)));
   }
 }
 
@@ -68,7 +90,8 @@ void show(RoomLink& link, const RoomMessage& message) {
 void room_link_receive(RoomLink& link) {
   // One byte more than a packet may hold, so that an oversized one shows.
   link.packet.resize(room_packet_limit + 1);
-  for (;;) {
+  bool rang = false;  // the bells of one turn come together, and ring once
+  for (std::size_t taken = 0; taken < room_packets_per_turn;) {
     iovec part{link.packet.data(), link.packet.size()};
     msghdr header{};
     header.msg_iov = &part;
@@ -79,33 +102,61 @@ void room_link_receive(RoomLink& link) {
     if (n < 0 && errno == ECONNRESET) room_closed();
     if (n < 0) leave(formatted(tr("cannot receive from the room: %s"), std::strerror(errno)));
     if (n == 0 && room_hung_up(link.fd)) room_closed();
+    ++taken;
+    link.answer_due.reset();  // the room speaks: it is there
     const auto size = static_cast<std::size_t>(n);
     if ((header.msg_flags & MSG_TRUNC) || size > room_packet_limit) unreadable_packet();
     const std::optional<RoomMessage> message = parse_room_message(std::string_view(link.packet.data(), size));
     if (!message) unreadable_packet();
-    show(link, *message);
+    if (const auto* update = std::get_if<ScreenUpdateMessage>(&*message)) {
+      apply_screen_update(*update, link.mirror);
+      link.platform.present(link.mirror);
+      link.mirror.damage.reset();
+    } else if (std::holds_alternative<BellMessage>(*message)) {
+      if (!std::exchange(rang, true)) link.platform.beep();
+    } else if (const auto* line = std::get_if<TranscriptLineMessage>(&*message)) {
+      link.platform.record_line(line->line);  // to the member's log, if they keep one
+    } else {
+      room_ended(std::get<RoomEndMessage>(*message).why);
+    }
   }
 }
 
-void room_link_send(RoomLink& link, std::string_view packet) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(link.patience_ms);
-  for (;;) {
-    const ssize_t n = send(link.fd, packet.data(), packet.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (n >= 0) return;  // a packet goes whole or not at all
-    if (errno == EINTR) continue;
-    if (errno == EPIPE || errno == ECONNRESET || errno == ENOTCONN) {
-      room_link_receive(link);  // the room's last word, when it said one
-      room_closed();
-    }
-    if (errno != EAGAIN && errno != EWOULDBLOCK)
-      leave(formatted(tr("cannot send to the room: %s"), std::strerror(errno)));
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(give_up - std::chrono::steady_clock::now());
-    pollfd pfd{link.fd, POLLIN | POLLOUT, 0};
-    const int ready = left.count() > 0 ? poll(&pfd, 1, static_cast<int>(left.count())) : 0;
-    if (ready == 0) leave(tr("the room has stopped taking keys"));
-    if (ready > 0 && (pfd.revents & (POLLIN | POLLHUP | POLLERR))) room_link_receive(link);
+void room_link_send(RoomLink& link, std::string_view packet, std::span<const Key> keys,
+                    LinkClock::time_point now) {
+  expect_answer(link, keys, now);
+  room_link_flush(link, now);
+  if (link.outbox.empty() && try_send(link, packet)) return;
+  if (link.outbox.size() >= room_outbox_limit) {
+    link.platform.beep();  // as keys past the type-ahead are refused
+    return;
   }
+  if (link.outbox.empty()) link.outbox_since = now;
+  link.outbox.emplace_back(packet);
+}
+
+void room_link_flush(RoomLink& link, LinkClock::time_point now) {
+  while (!link.outbox.empty() && try_send(link, link.outbox.front())) {
+    link.outbox.pop_front();
+    link.outbox_since = now;  // the room takes packets: its patience starts again
+  }
+  if (link.outbox.empty()) link.outbox_since.reset();
+}
+
+bool room_link_holding(const RoomLink& link) { return !link.outbox.empty(); }
+
+std::optional<LinkClock::time_point> room_link_check(const RoomLink& link, LinkClock::time_point now) {
+  std::optional<LinkClock::time_point> next;
+  if (link.outbox_since) {
+    const LinkClock::time_point due = *link.outbox_since + link.patience.answer;
+    if (now >= due) leave(tr("the room has stopped taking keys"));
+    next = due;
+  }
+  if (link.answer_due) {
+    if (now >= *link.answer_due) leave(tr("the room has stopped answering"));
+    next = next ? std::min(*next, *link.answer_due) : *link.answer_due;
+  }
+  return next;
 }
 
 }  // namespace rtconf

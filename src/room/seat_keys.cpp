@@ -74,6 +74,7 @@ void take_key(Room& room, Seat& seat, Key key, RoomTime now) {
       console_show_break(who.screen);
       return;
     case KeyOutcome::after_break:
+      console_end_break(who.screen);
       let_seat_go(seat, RoomEnd::break_key);
       return;
   }

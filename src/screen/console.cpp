@@ -167,8 +167,10 @@ void console_break(Console& console) {
   platform.discard_typeahead();
   Key any;
   platform.read_key(any);
-  console_write_line(console, "");
+  console_end_break(console);
   throw ProgramEnded{EndReason::break_key};
 }
+
+void console_end_break(Console& console) { console_write_line(console, ""); }
 
 }  // namespace rtconf

@@ -49,6 +49,9 @@ void draw_input_frame(Console& console);
 [[noreturn]] void console_break(Console& console);
 // What the break sequence shows, without its waits.
 void console_show_break(Console& console);
+// The key after the notice ends the break: the line is ended, so that
+// whatever the shell writes next goes below the notice.
+void console_end_break(Console& console);
 
 inline bool console_wrap_pending(const Console& console) { return console.column > screen_columns; }
 

@@ -35,12 +35,28 @@ bool terminal_usable(const std::string& locale_codeset) {
   return false;
 }
 
+// The log is made between the terminal's modes and the screen's set-up:
+// once the terminal is sure to hold the program, and before anything is
+// drawn that a refusal would have to undo.
 int run_terminal_session(const std::function<ProgramEnded(Platform&)>& conference,
-                         const TerminalSettings& settings) {
+                         const TerminalSettings& given) {
   TerminalSession session;
-  session.locale_codeset = settings.locale_codeset;
+  session.locale_codeset = given.locale_codeset;
   std::string error;
-  if (!session_open(session, error)) {
+  if (!session_open(session, error, SessionStep::raw_mode)) {
+    say_on_standard_error(error);
+    return 1;
+  }
+  TerminalSettings settings = given;
+  if (settings.make_log) {
+    settings.log_fd = settings.make_log(error);
+    if (settings.log_fd < 0) {
+      session_close(session);
+      say_on_standard_error(error);
+      return 2;
+    }
+  }
+  if (!session_reapply(session, SessionStep::screen_set_up, error)) {
     say_on_standard_error(error);
     return 1;
   }

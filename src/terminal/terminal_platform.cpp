@@ -211,6 +211,10 @@ bool TerminalPlatform::wait_for_input_within(const timespec* timeout) {
   } else if (ready > 0 && fds[0].revents) {
     end_input();  // hang-up or error without data
   }
+  // A wait that finds input ready returns without letting in the signals
+  // that came meanwhile: they are let in now, or input that is always ready
+  // (a room that floods its member) would hold them off for good.
+  if (ready > 0) let_signals_in(std::chrono::nanoseconds::zero());
   handle_signals();
   if (ready > 0 && fds[1].revents) watched_ready_();
   return ready != 0;
@@ -357,8 +361,10 @@ void TerminalPlatform::show_whole_screen() {
 }
 
 void TerminalPlatform::flush() {
-  if (bell_owed_) renderer_.out.insert(0, 1, '\a');
-  bell_owed_ = false;
+  if (std::exchange(bell_owed_, false) && (!last_bell_ || now_() - *last_bell_ >= settings_.bell_spacing)) {
+    renderer_.out.insert(0, 1, '\a');
+    last_bell_ = now_();
+  }
   send(renderer_.out);  // nothing renders meanwhile: a repaint waits for it
   renderer_.out.clear();
   if (redraw_owed_ && !sending_) {

@@ -99,6 +99,8 @@ class TerminalPlatform final : public Platform {
   bool output_lost_ = false;        // the terminal is gone: stop writing
   bool sending_ = false;            // inside send: a repaint waits until it is done
   bool redraw_owed_ = false;        // a repaint came while sending: drawn right after
+  // When a bell last went out, for the spacing of bells.
+  std::optional<Clock::time_point> last_bell_;
   // A copy of the model as of the last update, drawn at the next wait and
   // for repaints: the program's last updates are drawn after its model is gone.
   Console model_;

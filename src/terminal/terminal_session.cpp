@@ -196,8 +196,8 @@ constexpr Step steps[session_step_count] = {
 // terminal too, and its undo puts back what it found. Every undo is safe on
 // a step that changed nothing. A step applied again stays on record as
 // applied: its apply is idempotent.
-bool apply_from(TerminalSession& s, int first, std::string& error) {
-  for (int i = first; i < session_step_count; ++i) {
+bool apply_from(TerminalSession& s, int first, std::string& error, int end = session_step_count) {
+  for (int i = first; i < end; ++i) {
     if (s.applied.load() < i + 1) s.applied.store(i + 1);
     if (!steps[i].apply(s, error)) {
       const int reason = errno;  // the undo may overwrite it
@@ -233,7 +233,9 @@ bool session_job_control(const TerminalSession& session) {
 
 bool session_check(TerminalSession& session, std::string& error) { return check_terminal(session, error); }
 
-bool session_open(TerminalSession& session, std::string& error) { return apply_from(session, 0, error); }
+bool session_open(TerminalSession& session, std::string& error, SessionStep last) {
+  return apply_from(session, 0, error, static_cast<int>(last) + 1);
+}
 
 void session_undo_from(TerminalSession& session, SessionStep first) {
   const int keep = static_cast<int>(first);

@@ -65,9 +65,11 @@ struct TerminalSession {
 // terminal later (fg).
 bool session_job_control(const TerminalSession& session);
 
-// Applies every step in order. On a failure, undoes what was applied and
-// returns why ("standard input and standard output must be a terminal").
-bool session_open(TerminalSession& session, std::string& error);
+// Applies every step in order, up to `last`. On a failure, undoes what was
+// applied and returns why ("standard input and standard output must be a
+// terminal").
+bool session_open(TerminalSession& session, std::string& error,
+                  SessionStep last = SessionStep::screen_set_up);
 // The first step alone, which changes nothing: false, with the reason, when
 // the terminal cannot hold the program.
 bool session_check(TerminalSession& session, std::string& error);

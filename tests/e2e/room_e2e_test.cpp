@@ -226,6 +226,28 @@ class RoomE2e : public E2eTest {
     return ::testing::AssertionSuccess();
   }
 
+  // The room's own process: the one that runs with this test's runtime
+  // folder and is none of the members' programs; 0 when none is found.
+  int room_pid() {
+    const std::string mark = "XDG_RUNTIME_DIR=" + runtime_dir_;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      const int pid = std::stoi(name);
+      if (std::any_of(members_.begin(), members_.end(),
+                      [&](const auto& m) { return m->program_pid() == pid; }))
+        continue;
+      std::ifstream environment(entry.path() / "environ");
+      std::ifstream command(entry.path() / "cmdline");
+      std::string variable, program;
+      std::getline(command, program, '\0');
+      if (!program.ends_with("/rtconf")) continue;
+      while (std::getline(environment, variable, '\0'))
+        if (variable == mark) return pid;
+    }
+    return 0;
+  }
+
   std::string runtime_dir_;
   std::string second_member_arguments_;  // the second member's own options
   std::vector<std::unique_ptr<TmuxSession>> members_;
@@ -530,6 +552,68 @@ TEST_F(RoomE2e, AClosingRoomDoesNotWaitForAStoppedMember) {
   kill(pid, SIGCONT);
   ASSERT_TRUE(member(1).wait_for_exit(quick_bound));
   EXPECT_EQ(member(1).stty_after(), member(1).stty_before());
+}
+
+// A room that stops answering (here stopped with SIGSTOP) cannot keep its
+// members: the break key and a key end one at once, /E another after the
+// room's patience, each with a message and its terminal given back.
+TEST_F(RoomE2e, AMemberLeavesARoomThatStoppedAnswering) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  const int room = room_pid();
+  ASSERT_GT(room, 0) << "no room process found";
+  kill(room, SIGSTOP);
+  const AtExit resumed_at_last{[room] { kill(room, SIGCONT); }};
+  const auto pressed = std::chrono::steady_clock::now();
+  member(0).press("C-c");
+  member(0).type("x");
+  member(1).type_line("/E");
+  ASSERT_TRUE(member(0).wait_for_exit(quick_bound));
+  EXPECT_LT(std::chrono::steady_clock::now() - pressed, 5s) << "the break key waited on the room";
+  ASSERT_TRUE(member(1).wait_for_exit(typing_bound));
+  for (TmuxSession* pane : all_but(2)) {
+    EXPECT_EQ(pane->exit_status(), 1);
+    EXPECT_TRUE(pane->wait_for_text("rtconf: the room has stopped answering", quick_bound));
+    EXPECT_EQ(pane->stty_after(), pane->stty_before());
+  }
+}
+
+// As alone: the break ends its notice's line, so what the shell writes
+// next goes below it; and a burst past the type-ahead rings once.
+TEST_F(RoomE2e, ABurstRingsOnceAndTheBreakKeepsItsNotice) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  TmuxSession& pane = member(2);
+  const auto bells = [&] {
+    const std::string bytes = pane.output_bytes();
+    return std::count(bytes.begin(), bytes.end(), '\a');
+  };
+  const auto bells_before = bells();
+  pane.type(std::string(3000, 'x'));
+  ASSERT_TRUE(pane.wait_for([&] { return bells() > bells_before; }, quick_bound, "a bell"));
+  ASSERT_TRUE(pane.wait_until_still(1500ms));
+  EXPECT_EQ(bells(), bells_before + 1);
+
+  pane.press("C-c");
+  ASSERT_TRUE(pane.wait_for_text(break_prompt, quick_bound));
+  pane.type("x");
+  ASSERT_TRUE(pane.wait_for_end_marker());
+  EXPECT_EQ(pane.exit_status(), 0);
+  const std::vector<std::string> rows = pane.screen();
+  EXPECT_TRUE(std::find(rows.begin(), rows.end(), std::string(break_prompt)) != rows.end()) << dump(rows);
+}
+
+// A room stopped by its owner says so on every member's terminal, and
+// the members end with a status of their own for it.
+TEST_F(RoomE2e, ARoomStoppedWithSigtermEndsEveryMemberWithStatus3) {
+  ASSERT_TRUE(sign_three_on_and_open());
+  const int room = room_pid();
+  ASSERT_GT(room, 0) << "no room process found";
+  kill(room, SIGTERM);
+  for (TmuxSession* pane : everyone()) {
+    ASSERT_TRUE(pane->wait_for_exit(quick_bound));
+    EXPECT_EQ(pane->exit_status(), 3);
+    EXPECT_TRUE(pane->wait_for_text("rtconf: the room was stopped before the conference ended", quick_bound));
+    EXPECT_EQ(pane->stty_after(), pane->stty_before());
+  }
 }
 
 }  // namespace

@@ -309,6 +309,24 @@ TEST_F(RoomTest, BreakClosesTheRoomForEveryone) {
   EXPECT_TRUE(room.over);
 }
 
+// As alone, the key after the break notice ends its line, so that the
+// shell's prompt comes below it rather than over it.
+TEST_F(RoomTest, TheBreakKeyAndAKeyEndTheMemberBelowTheNotice) {
+  Member& a = sign_on("aki");
+  type(a, "\x03");
+  run_until_quiet();
+  ASSERT_TRUE(a.shows("何かキーを押してください"_sj));
+  EXPECT_FALSE(a.end.has_value());
+  type(a, "x");
+  EXPECT_EQ(a.end, RoomEnd::break_key);
+  int notice_row = 0;
+  for (int r = 1; r <= screen_rows; ++r)
+    if (a.row(r) == "何かキーを押してください"_sj) notice_row = r;
+  EXPECT_EQ(a.row(notice_row - 1), "*Break*");
+  EXPECT_EQ(a.screen.row, notice_row + 1);
+  EXPECT_EQ(a.screen.column, 1);
+}
+
 TEST_F(RoomTest, TimeRunningOutClosesTheRoomForEveryone) {
   Member& a = sign_on("aki");
   Member& b = sign_on("bun");

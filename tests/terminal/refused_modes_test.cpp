@@ -4,6 +4,7 @@
 // and every mode the program did change is given back.
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -57,6 +58,51 @@ TEST(RefusedModes, EveryModeChangedIsGivenBackAndTheMessageEndsItsLine) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(output, "rtconf: the terminal did not take the modes the program needs\r\n");
   EXPECT_TRUE(same_modes(testing::pty_modes(pty), cooked)) << "left half raw";
+  testing::pty_close(pty);
+}
+
+// The log is made only once the terminal holds the program: a refusal of
+// the modes leaves no new, empty file.
+TEST(RefusedModes, NoLogIsMadeForAProgramThatCannotRun) {
+  std::string folder = ::testing::TempDir() + "rtconf_refused_XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  const std::string log_path = folder + "/evening.log";
+  testing::Pty pty = testing::pty_open();
+  testing::Child child = testing::child_start(pty, testing::Seat::session_leader, [&] {
+    keep_canonical_mode = true;
+    TerminalSettings settings;
+    settings.make_log = [&](std::string&) {
+      return open(log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    };
+    return run_terminal_session([](Platform&) { return ProgramEnded{EndReason::normal}; }, settings);
+  });
+  const int status = testing::child_wait(child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+  EXPECT_EQ(testing::child_errors(child), "rtconf: the terminal did not take the modes the program needs\n");
+  EXPECT_NE(access(log_path.c_str(), F_OK), 0) << "a log was made for a program that did not run";
+  testing::pty_close(pty);
+  unlink(log_path.c_str());
+  rmdir(folder.c_str());
+}
+
+// And one that runs makes it before anything is drawn; a log it cannot
+// make ends it with status 2 and the terminal as it was.
+TEST(RefusedModes, ALogThatCannotBeMadeEndsTheProgramBeforeAnythingIsDrawn) {
+  testing::Pty pty = testing::pty_open();
+  const termios cooked = testing::pty_modes(pty);
+  testing::Child child = testing::child_start(pty, testing::Seat::session_leader, [&] {
+    TerminalSettings settings;
+    settings.make_log = [](std::string& error) {
+      error = "cannot open the log x.log: Permission denied";
+      return -1;
+    };
+    return run_terminal_session([](Platform&) { return ProgramEnded{EndReason::normal}; }, settings);
+  });
+  const int status = testing::child_wait(child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "status " << status;
+  EXPECT_EQ(testing::child_errors(child), "rtconf: cannot open the log x.log: Permission denied\n");
+  EXPECT_EQ(testing::read_available(pty), "") << "something was drawn";
+  EXPECT_TRUE(same_modes(testing::pty_modes(pty), cooked));
   testing::pty_close(pty);
 }
 

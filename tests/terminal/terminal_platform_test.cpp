@@ -79,6 +79,27 @@ TEST_F(TerminalPlatformTest, ALoneEscapeTimesOutSoTheNextKeyIsNotTakenAsAltKey) 
   EXPECT_EQ(shown + written(), "\a") << "the lone ESC is refused with one beep";
 }
 
+// A live room's bells come as fast as its packets: those closer together
+// than the spacing ring once. Alone (no spacing) every wait may ring.
+TEST_F(TerminalPlatformTest, BellsCloserThanTheSpacingRingOnce) {
+  using namespace std::chrono_literals;
+  for (const auto spacing : {0ms, 200ms}) {
+    ScriptedClock clock;
+    TerminalSettings settings;
+    settings.bell_spacing = spacing;
+    TerminalPlatform platform(
+        session, [&clock] { return clock.read(); }, settings);
+    std::string rung;
+    for (const auto at : {0ms, 1ms, 150ms, 201ms, 250ms, 401ms}) {
+      clock.now = Clock::time_point(at);
+      platform.beep();
+      platform.show_last_updates();
+      rung += written();
+    }
+    EXPECT_EQ(rung, spacing == 0ms ? "\a\a\a\a\a\a" : "\a\a\a") << spacing.count() << " ms";
+  }
+}
+
 struct PauseCase {
   const char* name;
   bool (*wait)(TerminalPlatform&);

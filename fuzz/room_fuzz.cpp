@@ -36,6 +36,11 @@ struct FuzzMember {
   bool reading = true;
 };
 
+// A hello of this version: the room's own or, now and then, any other.
+std::string hello(std::uint8_t version) {
+  return rtconf::encode_member_hello(rtconf::hello_of_version(version));
+}
+
 constexpr std::size_t most_connections = 64;
 // Each round of the room's own steps is bounded, so that one input stays quick.
 constexpr int steps_per_advance = 20000;
@@ -111,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 1:
         if (seat != nullptr)
-          rtconf::room_take_packet(room, *seat, rtconf::encode_member_hello(in.next() < 240 ? 1 : in.next()),
-                                   now);
+          rtconf::room_take_packet(room, *seat,
+                                   hello(in.next() < 240 ? rtconf::room_protocol_version : in.next()), now);
         break;
       case 2:
       case 3:

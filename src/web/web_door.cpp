@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "web/web_door.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -249,10 +250,13 @@ asio::awaitable<void> read_page(std::shared_ptr<Tab> tab) {
       end_tab(tab, formatted(tr("the connection broke (%s)"), error.message().c_str()), "");
       co_return;
     }
+    // The page sends text messages only.
     const std::string_view message(static_cast<const char*>(buffer.data().data()), buffer.size());
-    const FromPage from = tab_from_page(tab->state, message, std::chrono::steady_clock::now());
+    const FromPage from = tab->page.got_text()
+                              ? tab_from_page(tab->state, message, std::chrono::steady_clock::now())
+                              : FromPage{{}, 0, true};
     buffer.consume(buffer.size());
-    if (from.unreadable || !tab->page.got_text()) {
+    if (from.unreadable) {
       end_tab(tab, tr("the page sent a message the door cannot read"), tr("a message could not be read"));
       co_return;
     }

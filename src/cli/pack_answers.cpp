@@ -64,8 +64,12 @@ int check_phrases(std::string_view name_or_path, Codeset codeset, std::FILE* out
                 for_terminal(check.title, "CP932", codeset, "?").c_str(),
                 for_terminal(check.forum, "CP932", codeset, "?").c_str());
   const int status = write_answer(line + "\n", tr("the check"), out, err);
-  // Warnings do not make a pack unsound: they follow the summary, on the error output.
-  if (!check.warnings.empty()) std::fputs(in_locale_encoding(check.warnings).c_str(), err);
+  // Warnings do not make a pack unsound: they follow the summary, on the
+  // error output, the rows and handles they quote shown as the title is.
+  const std::string warnings = shown_with_pack_words(
+      check.warnings, [](std::string_view words) { return in_locale_encoding(words); },
+      [codeset](std::string_view words) { return for_terminal(words, "CP932", codeset, "?"); });
+  if (!warnings.empty()) std::fputs(warnings.c_str(), err);
   return status;
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <tuple>
 
-#include "encoding/codec.h"
 #include "messages/catalogue.h"
 #include "phrases/line_forms.h"
 #include "phrases/phrase_layout.h"
@@ -257,8 +256,6 @@ void lay_out_form(const LineForm& form, std::string_view item, int minutes, cons
           }
 }
 
-std::string utf8_of(std::string_view sjis) { return utf8_from_cp932(sjis).value_or("?"); }
-
 const char* fault_wording(WrapFault fault) {
   switch (fault) {
     case WrapFault::fills_the_row:
@@ -278,9 +275,10 @@ const char* fault_wording(WrapFault fault) {
 }
 
 std::string who_says(const SaidLine& said) {
-  std::string who = said.addressee.empty() ? formatted(tr("%s says it"), utf8_of(said.speaker).c_str())
-                                           : formatted(tr("%s says it to %s"), utf8_of(said.speaker).c_str(),
-                                                       utf8_of(said.addressee).c_str());
+  std::string who = said.addressee.empty()
+                        ? formatted(tr("%s says it"), pack_words(said.speaker).c_str())
+                        : formatted(tr("%s says it to %s"), pack_words(said.speaker).c_str(),
+                                    pack_words(said.addressee).c_str());
   if (said.minutes < 10) who = formatted(tr("%s in a conference of 1 to 9 minutes"), who.c_str());
   return who;
 }
@@ -293,8 +291,8 @@ std::string warning_text(const std::string& subject, WrapFault fault, const Exam
           ? formatted(tr(fault_wording(fault)), subject.c_str(), example.chars_left, who.c_str(),
                       example.lines, lines)
           : formatted(tr(fault_wording(fault)), subject.c_str(), who.c_str(), example.lines, lines);
-  return formatted(tr("warning: %s"), head.c_str()) + "\n  |" + utf8_of(example.first_row) + "\n  |" +
-         utf8_of(example.second_row);
+  return formatted(tr("warning: %s"), head.c_str()) + "\n  |" + pack_words(example.first_row) + "\n  |" +
+         pack_words(example.second_row);
 }
 
 void report_tally(const Tally& tally, const std::string& subject, int line, unsigned id,

@@ -29,6 +29,30 @@ std::string problem_describe(std::string_view file, const PhraseProblem& problem
 
 namespace {
 
+// Shift out into the pack's words and back in: control bytes, which a pack
+// is refused for and a message shows escaped.
+constexpr char words_begin = '\x0e', words_end = '\x0f';
+
+}  // namespace
+
+std::string pack_words(std::string_view sjis) { return words_begin + std::string(sjis) + words_end; }
+
+std::string shown_with_pack_words(std::string_view text, const TextShown& message, const TextShown& words) {
+  std::string out;
+  while (!text.empty()) {
+    const std::size_t begin = text.find(words_begin);
+    out += message(text.substr(0, begin));
+    if (begin == std::string_view::npos) break;
+    const std::size_t end = text.find(words_end, begin);
+    out += words(text.substr(begin + 1, end == std::string_view::npos ? end : end - begin - 1));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return out;
+}
+
+namespace {
+
 std::string report(std::string_view file, const PhraseProblems& problems, std::size_t shown,
                    const char* rest_wording) {
   // In the order of the file, whichever check found them.

@@ -4,6 +4,7 @@
 // their report as "FILE:LINE: list, record ID: problem".
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,14 @@ void problem_add(PhraseProblems& problems, int line, unsigned id, std::string wh
 // One message line, without the line end. `file` is shown with its control
 // bytes escaped.
 std::string problem_describe(std::string_view file, const PhraseProblem& problem);
+
+// A message may quote the pack's own words (a handle, a row of a line), kept
+// in Shift-JIS between two marks that neither a message nor a pack can hold,
+// so that where it is written out they are shown as the pack's title is and
+// the message's own words in the locale's encoding.
+std::string pack_words(std::string_view sjis);
+using TextShown = std::function<std::string(std::string_view)>;
+std::string shown_with_pack_words(std::string_view text, const TextShown& message, const TextShown& words);
 
 // The messages of at most `shown` problems and a line counting the rest,
 // each line ended.

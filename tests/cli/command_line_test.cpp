@@ -478,33 +478,50 @@ TEST(CommandLine, CheckPhrasesSumsUpASoundPackOrListsTheFaults) {
 
 // A line that would break badly on the screen is a warning: the pack is
 // still sound, the summary still on standard output and the status 0, and
-// the warning, in the locale's language, on the error output.
+// the warning, in the locale's language, on the error output, with the rows
+// and the handle it quotes shown as the pack's title is, even in a locale
+// that has no codeset of its own.
 TEST(CommandLine, CheckPhrasesWarnsOfABadBreakWithoutFailing) {
   const OwnPacks own;
   std::string pack = slurp(RTCONF_SOURCE_DIR "/data/phrases.txt");
   // 72 columns of grumble: a four-column handle fills the row with it.
   const std::size_t start = pack.find("\n13414 ") + 1;
-  pack.replace(start, pack.find('\n', start) - start,
-               "13414 あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもや");
+  const std::string grumble = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもや";
+  pack.replace(start, pack.find('\n', start) - start, "13414 " + grumble);
   own.add("wraps.txt", pack);
-  const Answer english =
-      run_rtconf("--check-phrases wraps", "LC_ALL=C.UTF-8 XDG_DATA_HOME='" + own.data_home + "'");
-  EXPECT_EQ(english.status, 0) << english.err;
-  EXPECT_NE(english.out.find(": a sound phrase pack (UTF-8)"), std::string::npos) << english.out;
-  EXPECT_NE(english.err.find(
-                "wraps.txt:" +
-                std::to_string(
-                    1 + std::count(pack.begin(), pack.begin() + static_cast<std::ptrdiff_t>(start), '\n')) +
-                ": grumbles, record 13414: warning: item 1 ends in the 80th column when "),
-            std::string::npos)
-      << english.err;
-  const Answer japanese =
-      run_rtconf("--check-phrases wraps", "LC_ALL=ja_JP.UTF-8 XDG_DATA_HOME='" + own.data_home + "'");
-  if (japanese.err.find("警告") == std::string::npos && japanese.err.find("warning") != std::string::npos)
-    GTEST_SKIP() << "no ja_JP.UTF-8 locale";
-  EXPECT_EQ(japanese.status, 0);
-  EXPECT_NE(japanese.err.find("grumbles、レコード 13414: 警告: 項目 1 は、"), std::string::npos)
-      << japanese.err;
+  const std::string line =
+      std::to_string(1 + std::count(pack.begin(), pack.begin() + static_cast<std::ptrdiff_t>(start), '\n'));
+  struct Case {
+    const char* locale;
+    const char* iconv_name;  // the encoding of what it writes
+    std::string head;        // in UTF-8
+  };
+  const Case cases[] = {
+      {"", "UTF-8",
+       "wraps.txt:" + line + ": grumbles, record 13414: warning: item 1 ends in the 80th column when "},
+      {"C.UTF-8", "UTF-8",
+       "wraps.txt:" + line + ": grumbles, record 13414: warning: item 1 ends in the 80th column when "},
+      {"ja_JP.UTF-8", "UTF-8", "grumbles、レコード 13414: 警告: 項目 1 は、"},
+      {"ja_JP.SJIS", "CP932", "grumbles、レコード 13414: 警告: 項目 1 は、"},
+      {"ja_JP.eucJP", "EUC-JP-MS", "grumbles、レコード 13414: 警告: 項目 1 は、"},
+  };
+  for (const Case& c : cases) {
+    if (locale_t loaded = newlocale(LC_ALL_MASK, *c.locale ? c.locale : "C", nullptr)) {
+      freelocale(loaded);
+    } else {
+      continue;  // the Japanese ones are checked where they are made
+    }
+    const Answer a =
+        run_rtconf("--check-phrases wraps", std::string("LC_ALL= LC_MESSAGES= LANG=") + c.locale +
+                                                " XDG_DATA_HOME='" + own.data_home + "'");
+    EXPECT_EQ(a.status, 0) << c.locale << a.err;
+    EXPECT_NE(a.out.find("wraps.txt: "), std::string::npos) << c.locale << a.out;  // the summary
+    const std::string err = as_utf8(a.err, c.iconv_name);
+    EXPECT_NE(err.find(c.head), std::string::npos) << c.locale << "\n" << err;
+    EXPECT_NE(err.find("\n  |"), std::string::npos) << c.locale << "\n" << err;
+    EXPECT_NE(err.find(grumble.substr(0, grumble.size() / 2)), std::string::npos) << c.locale << "\n" << err;
+    EXPECT_EQ(err.find("\\x"), std::string::npos) << c.locale << "\n" << err;
+  }
 }
 
 }  // namespace

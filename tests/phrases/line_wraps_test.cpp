@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conference/phrase_store.h"
+#include "encoding/codec.h"
 #include "encoding/sjis_literal.h"
 #include "phrases/phrase_source.h"
 
@@ -72,7 +73,11 @@ std::string with_record(unsigned id, const std::string& line) {
 std::string warnings_of(const std::string& text) {
   const PhraseCompilation compiled = compile_phrase_source(text, true);
   EXPECT_EQ(compiled.problems.total, 0) << problems_report("pack.txt", compiled.problems);
-  return warnings_report("pack.txt", compiled.warnings);
+  // The pack's words quoted in them are Shift-JIS, as the pack holds them.
+  return shown_with_pack_words(
+      warnings_report("pack.txt", compiled.warnings),
+      [](std::string_view words) { return std::string(words); },
+      [](std::string_view words) { return utf8_from_cp932(words).value_or("?"); });
 }
 
 // Every fault names the record, the item, the handle that breaks it and the

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/scratch_folder.h"
+
 namespace rtconf {
 namespace {
 
@@ -36,7 +38,8 @@ constexpr const char* plain_locale = "LC_ALL= LC_MESSAGES= LANG=C";
 // `words` is shell text after the program's path; `env` goes before it.
 Answer run_rtconf(const std::string& words, const std::string& env = plain_locale,
                   const std::string& standard_output = "") {
-  const std::string base = ::testing::TempDir() + "rtconf_cli_" + std::to_string(getpid());
+  const testing::ScratchFolder scratch;
+  const std::string base = scratch / "run";
   const std::string out = standard_output.empty() ? "'" + base + ".out'" : standard_output;
   const std::string command =
       "env " + env + " '" RTCONF_PATH "' " + words + " >" + out + " 2>'" + base + ".err' </dev/null";
@@ -45,8 +48,6 @@ Answer run_rtconf(const std::string& words, const std::string& env = plain_local
   a.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   a.out = slurp(base + ".out");
   a.err = slurp(base + ".err");
-  std::remove((base + ".out").c_str());
-  std::remove((base + ".err").c_str());
   return a;
 }
 
@@ -107,7 +108,8 @@ TEST_P(JapaneseMessages, AnErrorThePackFaultsAndTheHelpComeInTheLocalesEncoding)
   EXPECT_EQ(as_utf8(usage.err, l.iconv_name),
             "rtconf: 会議の長さ '99' が不正です (1 から 60 までの整数)\n"
             "詳しくは 'rtconf --help' を見てください。\n");
-  const std::string pack = ::testing::TempDir() + "cli_japanese_pack_" + std::to_string(getpid()) + ".txt";
+  const testing::ScratchFolder scratch;
+  const std::string pack = scratch / "pack.txt";
   std::ofstream(pack) << "13377 ぺんた\n";
   const std::string faults = as_utf8(run_rtconf("--phrases '" + pack + "'", env).err, l.iconv_name);
   EXPECT_TRUE(faults.starts_with("rtconf: フレーズパックを使えません:\n" + pack +
@@ -127,8 +129,9 @@ TEST_P(JapaneseMessages, WhatToDoNextIsSaidInTheLocalesEncoding) {
   } else {
     GTEST_SKIP() << "the locale " << l.locale << " is missing (.ci/run makes it with localedef)";
   }
-  const std::string scratch = ::testing::TempDir() + "cli_advice_" + std::to_string(getpid());
-  std::system(("rm -rf '" + scratch + "' && mkdir -p '" + scratch + "/elsewhere' && ln -s elsewhere '" +
+  const testing::ScratchFolder folder;
+  const std::string& scratch = folder.path;
+  std::system(("mkdir -p '" + scratch + "/elsewhere' && ln -s elsewhere '" +
                scratch + "/rtconf'")
                   .c_str());
   const std::string env = std::string("LC_ALL= LC_MESSAGES= LANG=") + l.locale + " XDG_RUNTIME_DIR='" +
@@ -154,7 +157,6 @@ TEST_P(JapaneseMessages, WhatToDoNextIsSaidInTheLocalesEncoding) {
                                "/data/rtconf/phrases: まだありません\n" RTCONF_BUILD_DIR
                                "/phrases:\n  default       ふくろう屋は今夜もあいてます ファン会議室\n"))
       << list;
-  std::system(("rm -rf '" + scratch + "'").c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Codesets, JapaneseMessages,
@@ -169,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Codesets, JapaneseMessages,
 TEST(CommandLine, ALocaleThatFailsToLoadGivesPlainEnglish) {
   const Answer help = run_rtconf("--help", "LC_ALL= LC_MESSAGES= LANG=ja_JP.CP1252");
   EXPECT_EQ(help.out, run_rtconf("--help").out);
-  const std::string pack = ::testing::TempDir() + "cli_ascii_pack.txt";
+  const testing::ScratchFolder scratch;
+  const std::string pack = scratch / "pack.txt";
   std::ofstream(pack) << "13385 見た？\n";
   const Answer faults = run_rtconf("--phrases '" + pack + "'", "LC_ALL= LC_MESSAGES= LANG=ja_JP.CP1252");
   EXPECT_NE(faults.err.find("must end with \"\\xef\\xbc\\x9e\""), std::string::npos) << faults.err;
@@ -231,7 +234,8 @@ TEST(CommandLine, ABuildTreeListsItsOwnPacks) {
 }
 
 TEST(CommandLine, ABrokenPackIsRefusedWithEveryFaultAndNothingDrawn) {
-  const std::string pack = ::testing::TempDir() + "cli_broken_pack.txt";
+  const testing::ScratchFolder scratch;
+  const std::string pack = scratch / "pack.txt";
   std::ofstream(pack) << "13377 ぺんた\n13378 \x1b[2J\n";
   const Answer a = run_rtconf("--phrases '" + pack + "'");
   EXPECT_EQ(a.status, 2);
@@ -249,12 +253,12 @@ TEST(CommandLine, ABrokenPackIsRefusedWithEveryFaultAndNothingDrawn) {
 
 // A scratch folder of the player's own packs, as $XDG_DATA_HOME holds it.
 struct OwnPacks {
-  std::string data_home = ::testing::TempDir() + "rtconf_own_" + std::to_string(getpid());
+  testing::ScratchFolder scratch;
+  std::string data_home = scratch.path;
   std::string dir = data_home + "/rtconf/phrases";
   std::string env = std::string(plain_locale) + " XDG_DATA_HOME='" + data_home + "'";
 
-  OwnPacks() { std::system(("rm -rf '" + data_home + "' && mkdir -p '" + dir + "'").c_str()); }
-  ~OwnPacks() { std::system(("rm -rf '" + data_home + "'").c_str()); }
+  OwnPacks() { std::system(("mkdir -p '" + dir + "'").c_str()); }
   void add(const std::string& name, const std::string& text) const {
     std::ofstream(dir + "/" + name, std::ios::binary) << text;
   }
@@ -294,7 +298,8 @@ TEST(CommandLine, ThePlayersOwnPacksComeFirstAndANameStaysInItsFolder) {
 // A start that is refused leaves no log file behind; a FIFO nobody reads
 // is refused at once; the log is never the phrase pack.
 TEST(CommandLine, TheLogIsMadeOnlyForARunThatStarts) {
-  const std::string base = ::testing::TempDir() + "rtconf_log_open_" + std::to_string(getpid());
+  const testing::ScratchFolder scratch;
+  const std::string base = scratch / "log_open";
   const std::string log = base + ".log";
   for (const char* refused : {"--phrases /nonexistent", ""}) {  // the second: standard input is no terminal
     const Answer a = run_rtconf(std::string(refused) + " -l '" + log + "'");
@@ -314,7 +319,6 @@ TEST(CommandLine, TheLogIsMadeOnlyForARunThatStarts) {
   EXPECT_EQ(same.status, 2);
   EXPECT_NE(same.err.find("is the phrase pack"), std::string::npos) << same.err;
   EXPECT_EQ(slurp(pack), built_in);
-  std::remove(pack.c_str());
 }
 
 // No room is started for a pack with faults or from a terminal that cannot
@@ -341,7 +345,8 @@ TEST(CommandLine, CheckPhrasesShowsTheTitleAsTheListDoes) {
 }
 
 TEST(CommandLine, ListRoomsSaysWhenNothingIsRunning) {
-  const std::string runtime = ::testing::TempDir() + "rtconf_cli_no_rooms_" + std::to_string(getpid());
+  const testing::ScratchFolder scratch;
+  const std::string runtime = scratch / "run";
   const Answer a =
       run_rtconf("--list-rooms", std::string(plain_locale) + " XDG_RUNTIME_DIR='" + runtime + "'");
   EXPECT_EQ(a.status, 0);
@@ -361,7 +366,8 @@ TEST(CommandLine, WithoutATerminalOverSshItSaysSshT) {
 }
 
 TEST(CommandLine, ARoomIsStartedOnlyAfterThePackAndTheTerminalPass) {
-  const std::string runtime = ::testing::TempDir() + "rtconf_cli_rooms_" + std::to_string(getpid());
+  const testing::ScratchFolder scratch;
+  const std::string runtime = scratch / "run";
   ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
   const std::string env = std::string(plain_locale) + " XDG_RUNTIME_DIR='" + runtime + "'";
   const Answer bad_pack = run_rtconf("--room sunday --phrases /nonexistent", env);

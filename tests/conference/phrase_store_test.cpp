@@ -16,6 +16,7 @@
 #include "encoding/codec.h"
 #include "encoding/sjis_literal.h"
 #include "phrases/phrase_layout.h"
+#include "support/scratch_folder.h"
 
 namespace rtconf {
 namespace {
@@ -180,7 +181,7 @@ TEST(ShippedStore, EveryRecordHoldsItsItemsAndEveryItemIsClean) {
       const Items items = read_record(store, id);
       EXPECT_EQ(static_cast<int>(items.size()), items_in_record(list, k)) << list.name << " record " << id;
       for (const Text& item : items) {
-        SCOPED_TRACE(testing::Message() << list.name << " record " << id);
+        SCOPED_TRACE(::testing::Message() << list.name << " record " << id);
         ASSERT_FALSE(item.empty());
         EXPECT_NE(item.front(), ' ');
         EXPECT_NE(item.back(), ' ');
@@ -293,8 +294,8 @@ CompilerRun run_compiler(const std::string& input, const std::string& store, con
 }
 
 TEST(StoreCompiler, WritesTheStoreAndTheSourceOfAGoodFile) {
-  const std::string store = testing::TempDir() + "good_store.inc",
-                    source = testing::TempDir() + "good_src.inc";
+  const rtconf::testing::ScratchFolder scratch;
+  const std::string store = scratch / "good_store.inc", source = scratch / "good_src.inc";
   const CompilerRun run = run_compiler(std::string(RTCONF_SOURCE_DIR) + "/data/phrases.txt", store, source);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(std::ifstream(store).good());
@@ -302,9 +303,10 @@ TEST(StoreCompiler, WritesTheStoreAndTheSourceOfAGoodFile) {
 }
 
 TEST(StoreCompiler, StopsOnABadFileNamingLineListAndRecordAndWritesNothing) {
-  const std::string input = testing::TempDir() + "bad_source.txt";
+  const rtconf::testing::ScratchFolder scratch;
+  const std::string input = scratch / "bad_source.txt";
   std::ofstream(input) << shipped_phrase_source().substr(0, 4000);
-  const std::string store = testing::TempDir() + "bad_store.inc", source = testing::TempDir() + "bad_src.inc";
+  const std::string store = scratch / "bad_store.inc", source = scratch / "bad_src.inc";
   std::ofstream(store) << "old";  // a store of an earlier build must not survive
   const CompilerRun run = run_compiler(input, store, source);
   EXPECT_EQ(run.status, 1);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/e2e_test.h"
+#include "support/scratch_folder.h"
 
 namespace rtconf::e2e {
 namespace {
@@ -18,10 +19,9 @@ class PhrasesE2e : public E2eTest {};
 
 // A copy of the program in a tree laid out as `make install` lays it out, so
 // that it finds its packs beside itself.
-std::string installed_copy() {
-  const fs::path root = fs::path(::testing::TempDir()) / "rtconf_installed";
+std::string installed_copy(const rtconf::testing::ScratchFolder& scratch) {
+  const fs::path root = scratch / "installed";
   const fs::path packs = root / "share" / "rtconf" / "phrases";
-  fs::remove_all(root);
   fs::create_directories(root / "bin");
   fs::create_directories(packs);
   fs::copy_file(RTCONF_PATH, root / "bin" / "rtconf");
@@ -41,7 +41,8 @@ std::string output_of(const std::string& command) {
 }
 
 TEST_F(PhrasesE2e, AnInstalledPackIsListedAndPlayedByName) {
-  const std::string program = installed_copy();
+  const rtconf::testing::ScratchFolder scratch;
+  const std::string program = installed_copy(scratch);
   const std::string listed = output_of("LC_ALL=C.UTF-8 '" + program + "' --list-phrases");
   EXPECT_NE(listed.find("default"), std::string::npos) << listed;
   EXPECT_NE(listed.find("sorakujira    そらくじら牧場"), std::string::npos) << listed;
@@ -60,8 +61,11 @@ TEST_F(PhrasesE2e, AnInstalledPackIsListedAndPlayedByName) {
 }
 
 TEST_F(PhrasesE2e, ABrokenPackIsRefusedBeforeTheTerminalIsTouched) {
-  const std::string pack = ::testing::TempDir() + "broken_e2e_pack.txt";
-  std::ofstream(pack) << "# title: \x1b]0;owned\x07\n13377 ぺんた\n";
+  const rtconf::testing::ScratchFolder scratch;
+  std::ofstream(scratch / "p.txt") << "# title: \x1b]0;owned\x07\n13377 ぺんた\n";
+  // Named from the pane's own folder, a sibling of this one, so that the
+  // messages fit in a row whatever the temporary directory is.
+  const std::string pack = "../" + fs::path(scratch.path).filename().string() + "/p.txt";
   Launch launch;
   launch.arguments = " --phrases '" + pack + "'";
   TmuxSession pane(launch);

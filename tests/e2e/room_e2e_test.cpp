@@ -23,6 +23,7 @@
 
 #include "e2e/e2e_test.h"
 #include "wire/room_protocol.h"
+#include "support/scratch_folder.h"
 
 namespace rtconf::e2e {
 namespace {
@@ -119,15 +120,13 @@ class RoomE2e : public E2eTest {
     E2eTest::SetUp();
     if (IsSkipped()) return;
     // A runtime folder of the test's own (mkdtemp makes it 0700), so that
-    // no other test's room is ever met.
-    std::string pattern = (std::filesystem::temp_directory_path() / "rtconf-room-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    runtime_dir_ = pattern;
+    // no other test's room is ever met; it goes when the fixture does.
+    runtime_ = std::make_unique<testing::ScratchFolder>();
+    ASSERT_FALSE(runtime_->path.empty());
+    runtime_dir_ = runtime_->path;
   }
   void TearDown() override {
     members_.clear();  // each pane's end ends its program, and the room once all are gone
-    std::error_code ignored;
-    if (!runtime_dir_.empty() && !HasFailure()) std::filesystem::remove_all(runtime_dir_, ignored);
   }
 
   std::string socket_path() const { return runtime_dir_ + "/rtconf/room"; }
@@ -248,6 +247,7 @@ class RoomE2e : public E2eTest {
     return 0;
   }
 
+  std::unique_ptr<testing::ScratchFolder> runtime_;
   std::string runtime_dir_;
   std::string second_member_arguments_;  // the second member's own options
   std::vector<std::unique_ptr<TmuxSession>> members_;

@@ -145,7 +145,9 @@ TmuxSession::~TmuxSession() {
   // A screen session outlives its display: end it, and the program in it.
   if (uses_screen_) run_command({"screen", "-S", screen_name, "-X", "quit"}, dir_ + "/screen.out");
   tmux({"kill-server"}, true);
-  if (::testing::Test::HasFailure()) {
+  // A failed run's screen is in its failure message; the folder itself is
+  // kept only when asked for.
+  if (::testing::Test::HasFailure() && std::getenv("RTCONF_E2E_KEEP")) {
     std::cerr << "e2e scratch kept for inspection: " << dir_ << '\n';
     return;
   }

@@ -15,23 +15,9 @@
 #include <optional>
 #include <string>
 
-namespace rtconf::testing {
+#include "support/scratch_folder.h"
 
-// A fresh folder, removed with all it holds at the end. Short, since a
-// socket path must fit in 107 bytes.
-struct ScratchFolder {
-  std::string path;
-  ScratchFolder() {
-    std::string name = ::testing::TempDir() + "rtconf-wire-XXXXXX";
-    if (mkdtemp(name.data()) != nullptr) path = name;
-    EXPECT_FALSE(path.empty()) << "cannot make a scratch folder";
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
+namespace rtconf::testing {
 
 // An environment variable set for the length of a test and put back after
 // it.

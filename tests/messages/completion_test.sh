@@ -18,7 +18,9 @@ check() {
   [ "$1" = "$2" ] || { echo "completing $3: expected '$2', got '$1'"; exit 1; }
 }
 export XDG_DATA_HOME=/nonexistent
-cd "$(mktemp -d)"
+scratch=$(mktemp -d)
+trap 'cd / && rm -rf "$scratch"' EXIT
+cd "$scratch"
 check "$(complete_words "$program" --ph)" "--phrases= " "--ph"
 check "$(complete_words "$program" --check)" "--check-phrases= " "--check"
 check "$(complete_words "$program" -)" "$(printf '%s\n' -s --speed= -m --minutes= --seed= -q --quiet -l --log= \

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sim/run_sim.h"
+#include "support/scratch_folder.h"
 
 namespace rtconf::sim {
 namespace {
@@ -117,7 +118,8 @@ TEST(SimGolden, ThePrintedBuiltInSourceGivesTheBuiltInRuns) {
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) printed.append(buffer, n);
   ASSERT_EQ(pclose(pipe), 0);
-  const fs::path pack = fs::path(::testing::TempDir()) / "printed_phrases.txt";
+  const rtconf::testing::ScratchFolder scratch;
+  const fs::path pack = scratch / "printed_phrases.txt";
   std::ofstream(pack, std::ios::binary) << printed;
   for (const fs::path& scenario : scenarios()) {
     SCOPED_TRACE(scenario.filename().string());

@@ -13,6 +13,7 @@
 #include "encoding/sjis_literal.h"
 #include "sim/run_sim.h"
 #include "sim/sim_output.h"
+#include "support/scratch_folder.h"
 
 namespace rtconf::sim {
 namespace {
@@ -254,40 +255,41 @@ TEST(SimMain, UsageErrorsAndUnreadableFilesExitWithTwo) {
 // A scenario that is no regular file is refused at once: a device that
 // never ends is not read into memory, a FIFO is not waited on.
 TEST(SimMain, ASpecialFileIsRefusedAtOnce) {
-  const std::string fifo = ::testing::TempDir() + "rtconf_sim_fifo_" + std::to_string(getpid());
+  const rtconf::testing::ScratchFolder scratch;
+  const std::string fifo = scratch / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string& path : {std::string("/dev/zero"), fifo}) {
     const int status = std::system(("timeout 10 '" RTCONF_SIM_PATH "' '" + path + "' 2>/dev/null").c_str());
     ASSERT_TRUE(WIFEXITED(status)) << path;
     EXPECT_EQ(WEXITSTATUS(status), 2) << path << " (124: still running after 10 s)";
   }
-  std::remove(fifo.c_str());
 }
 
 TEST(SimMain, RunsTheScenarioFile) {
-  const std::string path = ::testing::TempDir() + "sim_main_test.scenario";
+  const rtconf::testing::ScratchFolder scratch;
+  const std::string path = scratch / "signed_on.scenario";
   std::ofstream(path) << signed_on;
   std::string out, err;
   EXPECT_EQ(command({path}, out, err), 0) << err;
   EXPECT_EQ(out, simulate(signed_on).out);
-  std::remove(path.c_str());
 }
 
 // The built-in source with the host renamed, so a run shows whose pack it is.
-std::string renamed_host_pack() {
+std::string renamed_host_pack(const rtconf::testing::ScratchFolder& scratch) {
   std::string text(shipped_phrase_source());
   const std::string host = "ぐるぺんた";
   const std::size_t at = text.find("\n13377 " + host);
   EXPECT_NE(at, std::string::npos);
   text.replace(at + 7, host.size(), "しましまぺんた");
-  const std::string path = ::testing::TempDir() + "renamed_host.txt";
+  const std::string path = scratch / "renamed_host.txt";
   std::ofstream(path) << text;
   return path;
 }
 
 TEST(SimMain, PhrasesRunsTheScenarioAndShowsTheStoreOfThePack) {
-  const std::string pack = renamed_host_pack();
-  const std::string scenario = ::testing::TempDir() + "sim_pack.scenario";
+  const rtconf::testing::ScratchFolder scratch;
+  const std::string pack = renamed_host_pack(scratch);
+  const std::string scenario = scratch / "pack.scenario";
   std::ofstream(scenario) << signed_on << "line こんばんは\n";
   std::string out, err;
   EXPECT_EQ(command({"--phrases", pack, scenario}, out, err), 0) << err;
@@ -300,7 +302,8 @@ TEST(SimMain, PhrasesRunsTheScenarioAndShowsTheStoreOfThePack) {
 }
 
 TEST(SimMain, ABrokenPackStopsTheRunWithItsFaults) {
-  const std::string pack = ::testing::TempDir() + "broken_pack.txt";
+  const rtconf::testing::ScratchFolder scratch;
+  const std::string pack = scratch / "broken_pack.txt";
   std::ofstream(pack) << "13377 ぺんた\n";
   std::string out, err;
   EXPECT_EQ(command({"--phrases", pack, "--store"}, out, err), 2);
@@ -312,7 +315,8 @@ TEST(SimMain, ABrokenPackStopsTheRunWithItsFaults) {
 }
 
 TEST(SimMain, TakesMinutesAndSeedBeforeTheScenario) {
-  const std::string path = ::testing::TempDir() + "sim_options_test.scenario";
+  const rtconf::testing::ScratchFolder scratch;
+  const std::string path = scratch / "options.scenario";
   std::ofstream(path) << signed_on << "line こんにちは\n";
   std::string out, err;
   EXPECT_EQ(command({"--minutes", "3", "--seed", "7", path}, out, err), 0) << err;
@@ -322,7 +326,6 @@ TEST(SimMain, TakesMinutesAndSeedBeforeTheScenario) {
     EXPECT_EQ(command(bad, out, err), 2);
     EXPECT_EQ(err.find("usage: rtconf-sim"), 0u);
   }
-  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -116,7 +116,12 @@ class Browser:
         # Chromium's sandbox refuses to start as root; users are not root.
         if os.geteuid() == 0:
             options.add_argument('--no-sandbox')
-        self.driver = webdriver.Chrome(service=Service(shutil.which('chromedriver')), options=options)
+        # Chromium keeps its settings and caches under the home as well as in
+        # the profile: both go in the test's own folder.
+        home = tempfile.mkdtemp(dir=scratch)
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, 'config'),
+                   XDG_CACHE_HOME=os.path.join(home, 'cache'))
+        self.driver = webdriver.Chrome(service=Service(shutil.which('chromedriver'), env=env), options=options)
 
     def rows(self):
         # The terminal's screen-reader rows: the screen as text.

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/scratch_folder.h"
+
 extern char** environ;
 
 namespace rtconf::e2e {
@@ -151,8 +153,9 @@ TmuxSession::~TmuxSession() {
     std::cerr << "e2e scratch kept for inspection: " << dir_ << '\n';
     return;
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
+  // The wrapper may still be writing the status of a program that ended
+  // as the server went.
+  testing::remove_folder(dir_);
 }
 
 // The wrapper waits for the go file so that pipe-pane sees all the output,

@@ -51,7 +51,7 @@ while True:
     peer.close()
 ' runtime/rtconf/sunday runtime/rtconf/gone >listening &
   room=$!
-  trap 'kill $room' EXIT
+  trap 'kill $room; wait $room || true; cd / && rm -rf "$scratch"' EXIT
   for _ in $(seq 100); do [ -s listening ] && break; sleep 0.1; done
   check "$(XDG_RUNTIME_DIR=$PWD/runtime complete_words "$program" --room "")" "sunday " "--room"
 else

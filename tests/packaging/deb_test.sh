@@ -12,16 +12,21 @@ for tool in dpkg-deb dpkg-shlibdeps cpack gzip; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-make -C "$source_dir" deb DEB="$build_dir" JOBS=4 >"$build_dir.log" 2>&1 || {
+# Everything the test and the tools it runs write goes in one folder of its
+# own (lintian keeps its scratch files wherever TMPDIR says).
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/tmp"
+TMPDIR="$scratch/tmp" make -C "$source_dir" deb DEB="$build_dir" JOBS=4 >"$build_dir.log" 2>&1 || {
   cat "$build_dir.log"
   exit 1
 }
 deb="$build_dir/rtconf_${version}_$(dpkg --print-architecture).deb"
 
-expected=$(mktemp)
-actual=$(mktemp)
-unpacked=$(mktemp -d)
-trap 'rm -rf "$expected" "$actual" "$unpacked"' EXIT
+expected=$scratch/expected
+actual=$scratch/actual
+unpacked=$scratch/unpacked
+mkdir "$unpacked"
 {
   printf '%s\n' ./usr/ ./usr/games/ ./usr/games/rtconf ./usr/share/ ./usr/share/doc/ ./usr/share/doc/rtconf/ \
     ./usr/share/bash-completion/ ./usr/share/bash-completion/completions/ \

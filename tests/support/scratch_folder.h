@@ -13,6 +13,20 @@
 
 namespace rtconf::testing {
 
+// Removes `path` and all it holds. A program the test started may still be
+// on its way out and write one last file while the folder is being emptied;
+// the removal is tried again until the folder is gone, for a bounded time
+// (once it is gone, nothing more can be made in it).
+inline void remove_folder(const std::string& path) {
+  for (int tries = 0; tries < 250; ++tries) {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    if (!std::filesystem::exists(path, error)) return;
+    usleep(20000);
+  }
+  ADD_FAILURE() << "cannot remove the scratch folder " << path;
+}
+
 // The name is short, since a socket path made in it must fit in 107 bytes.
 struct ScratchFolder {
   std::string path;
@@ -24,8 +38,7 @@ struct ScratchFolder {
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
   ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    if (!path.empty()) remove_folder(path);
   }
   std::string operator/(const std::string& name) const { return path + "/" + name; }
 };

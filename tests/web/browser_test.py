@@ -116,10 +116,11 @@ class Browser:
         # Chromium's sandbox refuses to start as root; users are not root.
         if os.geteuid() == 0:
             options.add_argument('--no-sandbox')
-        # Chromium keeps its settings and caches under the home as well as in
-        # the profile: both go in the test's own folder.
+        # Chromium keeps its settings and caches under the home, and its
+        # sound client a folder in TMPDIR, as well as the profile: all go in
+        # the test's own folder.
         home = tempfile.mkdtemp(dir=scratch)
-        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, 'config'),
+        env = dict(os.environ, HOME=home, TMPDIR=home, XDG_CONFIG_HOME=os.path.join(home, 'config'),
                    XDG_CACHE_HOME=os.path.join(home, 'cache'))
         self.driver = webdriver.Chrome(service=Service(shutil.which('chromedriver'), env=env), options=options)
 

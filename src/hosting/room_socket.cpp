@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "hosting/room_socket.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,15 +111,8 @@ int bind_and_listen(const std::string& path, std::string& error) {
   return fd;
 }
 
-}  // namespace
-
-RoomConnect room_connect(const std::string& path, int& fd, std::string& error) {
-  fd = room_socket(0, error);
-  if (fd < 0) return RoomConnect::failed;
-  const int failure = connect_to(fd, path);
-  if (failure == 0) return RoomConnect::connected;
-  close(fd);
-  fd = -1;
+// What a connection refused with `failure` says of the room at `path`.
+RoomConnect refused(const std::string& path, int failure, std::string& error) {
   // A file that is not a socket refuses a connection too: tell it apart,
   // since no room will ever listen there.
   struct stat st {};
@@ -129,6 +124,40 @@ RoomConnect room_connect(const std::string& path, int& fd, std::string& error) {
   error = formatted(tr("cannot connect to the room at '%s': %s"), escaped_for_message(path).c_str(),
                     std::strerror(failure));
   return RoomConnect::failed;
+}
+
+}  // namespace
+
+RoomConnect room_connect(const std::string& path, int& fd, std::string& error) {
+  fd = room_socket(0, error);
+  if (fd < 0) return RoomConnect::failed;
+  const int failure = connect_to(fd, path);
+  if (failure == 0) return RoomConnect::connected;
+  close(fd);
+  fd = -1;
+  return refused(path, failure, error);
+}
+
+std::optional<RoomConnect> room_connect_within(const std::string& path, int& fd, std::string& error,
+                                               std::chrono::milliseconds wait) {
+  fd = room_socket(SOCK_NONBLOCK, error);
+  if (fd < 0) return RoomConnect::failed;
+  // A Unix socket's queue that is full refuses at once, and says nothing
+  // when it has room again: the call is made again after short pauses.
+  constexpr std::chrono::milliseconds pause{10};
+  const auto until = std::chrono::steady_clock::now() + wait;
+  int failure = connect_to(fd, path);
+  while (failure == EAGAIN && std::chrono::steady_clock::now() < until) {
+    poll(nullptr, 0, static_cast<int>(pause.count()));
+    failure = connect_to(fd, path);
+  }
+  if (failure == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+    return RoomConnect::connected;
+  if (failure == 0) failure = errno;
+  close(fd);
+  fd = -1;
+  if (failure == EAGAIN) return std::nullopt;
+  return refused(path, failure, error);
 }
 
 bool room_listen(const std::string& path, int& fd, bool& taken, std::string& error,

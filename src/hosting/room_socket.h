@@ -4,6 +4,7 @@
 // close-on-exec. No network port is ever opened.
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "hosting/room_lock.h"
@@ -16,6 +17,13 @@ enum class RoomConnect {
   failed,     // anything else; error says why
 };
 RoomConnect room_connect(const std::string& path, int& fd, std::string& error);
+
+// As room_connect, for a caller that must not hang on one room: a room that
+// listens but takes no call (its queue of callers is full, as a stopped or
+// swamped room's soon is) is called again until `wait` has passed, and is
+// then nothing, with fd -1.
+std::optional<RoomConnect> room_connect_within(const std::string& path, int& fd, std::string& error,
+                                               std::chrono::milliseconds wait);
 
 // Listens on `path` (non-blocking, backlog 64). A socket left there by a
 // room that is gone is replaced, under the lock beside it (room_lock.h), so

@@ -75,9 +75,12 @@ std::vector<ListedRoom> live_rooms(const std::string& folder, std::chrono::milli
   for (const std::string& name : sockets_in(folder)) {
     int fd = -1;
     std::string error;
-    if (room_connect(folder + "/" + name, fd, error) != RoomConnect::connected) continue;
-    rooms.push_back(ListedRoom{name, ask(fd, wait)});
-    close(fd);
+    // A room that takes no call (stopped, or swamped) holds up no list.
+    const std::optional<RoomConnect> call =
+        room_connect_within(folder + "/" + name, fd, error, std::min(wait, busy_room_wait));
+    if (call && *call != RoomConnect::connected) continue;
+    rooms.push_back(ListedRoom{name, call ? ask(fd, wait) : std::nullopt});
+    if (fd >= 0) close(fd);
   }
   return rooms;
 }

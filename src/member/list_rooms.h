@@ -15,12 +15,15 @@ namespace rtconf {
 // A room found in the folder: its name, and its answer when it gave one.
 struct ListedRoom {
   std::string name;
-  std::optional<RoomStatus> status;  // nothing: it took the call but did not answer
+  std::optional<RoomStatus> status;  // nothing: it took no call, or did not answer it
 };
 
 // How long a live room has to answer; a room is quick, this is for one
 // whose machine is very busy.
 inline constexpr std::chrono::milliseconds status_wait{2000};
+// How long a room that takes no call is called again before it is listed
+// as not answering.
+inline constexpr std::chrono::milliseconds busy_room_wait{250};
 
 // The rooms of `folder` that a room listens on, sorted by name. A socket
 // left by a room that is gone is no room and is not listed.

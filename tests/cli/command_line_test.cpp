@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/file_text.h"
 #include "support/scratch_folder.h"
 
 namespace rtconf {
@@ -26,12 +27,7 @@ struct Answer {
   std::string out, err;
 };
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::slurp;
 
 constexpr const char* plain_locale = "LC_ALL= LC_MESSAGES= LANG=C";
 
@@ -81,6 +77,13 @@ struct JapaneseLocale {
   const char* test_name;
 };
 
+// Whether this machine has the locale `name`.
+bool locale_installed(const char* name) {
+  const locale_t loaded = newlocale(LC_ALL_MASK, name, nullptr);
+  if (loaded != nullptr) freelocale(loaded);
+  return loaded != nullptr;
+}
+
 class JapaneseMessages : public ::testing::TestWithParam<JapaneseLocale> {};
 
 std::string as_utf8(const std::string& text, const char* from) {
@@ -97,11 +100,8 @@ std::string as_utf8(const std::string& text, const char* from) {
 
 TEST_P(JapaneseMessages, AnErrorThePackFaultsAndTheHelpComeInTheLocalesEncoding) {
   const JapaneseLocale& l = GetParam();
-  if (locale_t loaded = newlocale(LC_ALL_MASK, l.locale, nullptr)) {
-    freelocale(loaded);
-  } else {
+  if (!locale_installed(l.locale))
     GTEST_SKIP() << "the locale " << l.locale << " is missing (.ci/run makes it with localedef)";
-  }
   const std::string env = std::string("LC_ALL= LC_MESSAGES= LANG=") + l.locale;
   const Answer usage = run_rtconf("-m 99", env);
   EXPECT_EQ(usage.status, 2);
@@ -124,11 +124,8 @@ TEST_P(JapaneseMessages, AnErrorThePackFaultsAndTheHelpComeInTheLocalesEncoding)
 // room folder that is a link, before their own pack folder exists.
 TEST_P(JapaneseMessages, WhatToDoNextIsSaidInTheLocalesEncoding) {
   const JapaneseLocale& l = GetParam();
-  if (locale_t loaded = newlocale(LC_ALL_MASK, l.locale, nullptr)) {
-    freelocale(loaded);
-  } else {
+  if (!locale_installed(l.locale))
     GTEST_SKIP() << "the locale " << l.locale << " is missing (.ci/run makes it with localedef)";
-  }
   const testing::ScratchFolder folder;
   const std::string& scratch = folder.path;
   std::system(("mkdir -p '" + scratch + "/elsewhere' && ln -s elsewhere '" +
@@ -327,11 +324,7 @@ TEST(CommandLine, TheLogIsMadeOnlyForARunThatStarts) {
 // list and the conference show them, not as escapes.
 TEST(CommandLine, CheckPhrasesShowsTheTitleAsTheListDoes) {
   for (const char* locale : {"C", "ja_JP.UTF-8", "ja_JP.SJIS", "ja_JP.eucJP"}) {
-    if (locale_t loaded = newlocale(LC_ALL_MASK, locale, nullptr)) {
-      freelocale(loaded);
-    } else {
-      continue;  // the Japanese ones are checked where they are made
-    }
+    if (!locale_installed(locale)) continue;  // the Japanese ones are checked where they are made
     const std::string env = std::string("LC_ALL= LC_MESSAGES= LANG=") + locale;
     const std::string list = run_rtconf("--list-phrases", env).out;
     const std::size_t at = list.find("  sorakujira    ");
@@ -512,11 +505,8 @@ TEST(CommandLine, CheckPhrasesWarnsOfABadBreakWithoutFailing) {
       {"ja_JP.eucJP", "EUC-JP-MS", "grumbles、レコード 13414: 警告: 項目 1 は、"},
   };
   for (const Case& c : cases) {
-    if (locale_t loaded = newlocale(LC_ALL_MASK, *c.locale ? c.locale : "C", nullptr)) {
-      freelocale(loaded);
-    } else {
+    if (!locale_installed(*c.locale ? c.locale : "C"))
       continue;  // the Japanese ones are checked where they are made
-    }
     const Answer a =
         run_rtconf("--check-phrases wraps", std::string("LC_ALL= LC_MESSAGES= LANG=") + c.locale +
                                                 " XDG_DATA_HOME='" + own.data_home + "'");

@@ -18,16 +18,12 @@
 #include "services/text.h"
 #include "sim/virtual_platform.h"
 #include "support/conference_fixture.h"
+#include "support/file_text.h"
 
 namespace rtconf {
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::slurp;
 
 // One conference of `store` (empty: the built-in one) with the generator
 // seeded by `seed`: a user with a one-letter handle chats every minute until

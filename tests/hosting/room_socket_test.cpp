@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "hosting/scratch_folder.h"
 #include "support/test_names.h"
@@ -19,6 +20,7 @@
 namespace rtconf {
 namespace {
 
+using testing::full_room;
 using testing::readable_soon;
 using testing::ScratchFolder;
 
@@ -100,6 +102,29 @@ TEST(RoomSocket, AListeningRoomIsJoinedOnABlockingConnection) {
   close(accepted);
   close(member);
   close(listen_fd);
+}
+
+// A caller that must not hang is given a room's connection when it takes
+// calls, and nothing, in time, while its queue is full.
+TEST(RoomSocket, ARoomThatTakesNoCallIsGivenUpOnInTime) {
+  ScratchFolder scratch;
+  const std::string path = scratch / "room";
+  std::vector<int> fds;
+  full_room(path, fds);
+  int fd = -2;
+  std::string error;
+  EXPECT_EQ(room_connect_within(path, fd, error, std::chrono::milliseconds(30)), std::nullopt) << error;
+  EXPECT_EQ(fd, -1);
+  // One call taken, and the next gets through, on a blocking connection.
+  close(accept(fds[0], nullptr, nullptr));
+  EXPECT_EQ(room_connect_within(path, fd, error, std::chrono::milliseconds(30)), RoomConnect::connected)
+      << error;
+  EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  close(fd);
+  stale_socket(scratch / "gone");
+  EXPECT_EQ(room_connect_within(scratch / "gone", fd, error, std::chrono::milliseconds(30)),
+            RoomConnect::absent);
+  for (const int open : fds) close(open);
 }
 
 TEST(RoomSocket, AStaleSocketIsReplaced) {

@@ -2,11 +2,13 @@
 #pragma once
 // What the room socket tests share: a private folder of their own, the
 // runtime and state folder variables set for one test and put back after
-// it, and a bounded wait on a descriptor.
+// it, a bounded wait on a descriptor, and a room that takes no call.
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/scratch_folder.h"
 
@@ -55,6 +58,27 @@ inline bool readable_soon(int fd) {
   constexpr int bound_ms = 20000;
   pollfd ready{fd, POLLIN, 0};
   return poll(&ready, 1, bound_ms) == 1;
+}
+
+// A room that takes no call, as a stopped one soon is: a socket listening
+// at `path` whose queue of callers is full. `fds` gets the listener first,
+// then the callers in the queue; the caller closes them.
+inline void full_room(const std::string& path, std::vector<int>& fds) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  const auto* to = reinterpret_cast<const sockaddr*>(&address);
+  fds.push_back(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+  ASSERT_EQ(bind(fds[0], to, sizeof address), 0);
+  ASSERT_EQ(listen(fds[0], 0), 0);
+  for (int caller = 0; caller < 64; ++caller) {
+    fds.push_back(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (connect(fds.back(), to, sizeof address) != 0) {
+      ASSERT_EQ(errno, EAGAIN);
+      return;
+    }
+  }
+  FAIL() << "the queue never filled";
 }
 
 // A scratch folder that is also the state folder, where a started room

@@ -12,6 +12,7 @@
 #include "encoding/codec.h"
 #include "encoding/sjis_literal.h"
 #include "phrases/phrase_source.h"
+#include "support/file_text.h"
 
 namespace rtconf {
 namespace {
@@ -122,12 +123,7 @@ TEST(LineWraps, ChecksTheForumInTheHostsBanners) {
       << warnings;
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::slurp;
 
 TEST(LineWraps, TheShippedPacksBreakCleanlyForEveryHandle) {
   for (const char* pack : {"/data/phrases.txt", "/data/packs/sorakujira.txt"}) {

@@ -7,10 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "conference/phrase_store.h"
 #include "phrases/phrase_layout.h"
+#include "phrases/phrase_problems.h"
 #include "phrases/phrase_source.h"
 
 namespace {
@@ -44,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (unsigned char c : rtconf::problems_report("f", compiled.problems)) check(c >= 0x20 || c == '\n');
   for (const rtconf::PhraseProblem& warning : compiled.warnings.kept)
     check(warning.line >= 0 && warning.line <= lines);
-  for (unsigned char c : rtconf::warnings_report("f", compiled.warnings)) check(c >= 0x20 || c == '\n');
+  // As the check writes them: the pack's words they quote apart from the message's.
+  const auto as_is = [](std::string_view words) { return std::string(words); };
+  const std::string warnings =
+      rtconf::shown_with_pack_words(rtconf::warnings_report("f", compiled.warnings), as_is, as_is);
+  for (unsigned char c : warnings) check(c >= 0x20 || c == '\n');
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "screen/console.h"
 #include "terminal/pty_child.h"
 #include "wire/room_protocol.h"
+#include "support/scratch_folder.h"
 
 namespace rtconf {
 namespace {
@@ -42,8 +43,8 @@ int greeting_room(int listen_fd, RoomLog&) {
 }
 
 TEST(JoinRoom, ARoomNobodyStartedIsStartedJoinedAndShown) {
-  std::string runtime = ::testing::TempDir() + "rtconf_join_XXXXXX";
-  ASSERT_NE(mkdtemp(runtime.data()), nullptr);
+  const testing::ScratchFolder folder;  // the room may still be on its way out as it goes
+  const std::string& runtime = folder.path;
   testing::Pty pty = testing::pty_open();
   testing::Child child = testing::child_start(pty, testing::Seat::session_leader, [&] {
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
@@ -55,11 +56,6 @@ TEST(JoinRoom, ARoomNobodyStartedIsStartedJoinedAndShown) {
   const int status = testing::child_wait(child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << testing::child_errors(child);
   testing::pty_close(pty);
-  // The room may still be on its way out: its files go if they are there.
-  for (const char* left : {"/rtconf/evening", "/rtconf/evening.lock", "/rtconf/evening.log"})
-    unlink((runtime + left).c_str());
-  rmdir((runtime + "/rtconf").c_str());
-  rmdir(runtime.c_str());
 }
 
 // The name the sign-on shows: Shift-JIS from the terminal's codeset, no

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "messages/catalogue.h"
+#include "support/scratch_folder.h"
 
 namespace rtconf {
 namespace {
@@ -24,7 +25,8 @@ TEST(Catalogue, IsReadAtTheSetUpAndNeverAgain) {
   if (std::setlocale(LC_ALL, "ja_JP.UTF-8") == nullptr)
     GTEST_SKIP() << "the locale ja_JP.UTF-8 is missing (.ci/run makes it with localedef)";
   std::setlocale(LC_ALL, "C");
-  const std::string dir = ::testing::TempDir() + "rtconf_catalogue_" + std::to_string(getpid());
+  const testing::ScratchFolder scratch;
+  const std::string dir = scratch.path;
   const std::string messages = dir + "/ja/LC_MESSAGES";
   std::filesystem::create_directories(messages);
   std::filesystem::copy_file(RTCONF_BUILD_DIR "/locale/ja/LC_MESSAGES/rtconf.mo", messages + "/rtconf.mo");
@@ -41,7 +43,6 @@ TEST(Catalogue, IsReadAtTheSetUpAndNeverAgain) {
   }
   int status = 0;
   waitpid(child, &status, 0);
-  std::filesystem::remove_all(dir);
   ASSERT_FALSE(WIFSIGNALED(status)) << "a message opened the catalogue again (signal " << WTERMSIG(status)
                                     << ")";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the message was not translated";

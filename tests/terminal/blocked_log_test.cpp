@@ -17,6 +17,7 @@
 #include "screen/console.h"
 #include "terminal/pty_child.h"
 #include "terminal/run_terminal_session.h"
+#include "support/scratch_folder.h"
 
 namespace rtconf {
 namespace {
@@ -54,7 +55,6 @@ class BlockedLogTest : public ::testing::Test {
   }
   ~BlockedLogTest() override {
     close(reader);
-    std::remove(fifo.c_str());
     testing::pty_close(pty);
   }
 
@@ -73,7 +73,8 @@ class BlockedLogTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  std::string fifo = ::testing::TempDir() + "rtconf_unread_" + std::to_string(getpid());
+  testing::ScratchFolder scratch;
+  std::string fifo = scratch / "unread";
   int reader = -1;
   testing::Pty pty = testing::pty_open();
   termios cooked = testing::pty_modes(pty);

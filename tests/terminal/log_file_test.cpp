@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "encoding/sjis_literal.h"
+#include "support/scratch_folder.h"
 
 namespace rtconf {
 namespace {
@@ -36,7 +37,8 @@ std::string file_text(const std::string& path) {
 }
 
 TEST(LogFile, AppendsAHeaderAndEachLine) {
-  const std::string path = ::testing::TempDir() + "rtconf_log_" + std::to_string(getpid());
+  const testing::ScratchFolder scratch;
+  const std::string path = scratch / "log";
   {
     std::ofstream earlier(path);
     earlier << "kept\n";
@@ -50,7 +52,6 @@ TEST(LogFile, AppendsAHeaderAndEachLine) {
   EXPECT_EQ(
       file_text(path),
       "kept\nrtconf 2024-05-10 20:00:05\nrtconf --seed=7 --minutes=15\n－リアルタイム会議開始(終了:/E)－\n");
-  std::remove(path.c_str());
 }
 
 TEST(LogFile, AFailedWriteStopsTheLog) {
@@ -63,7 +64,8 @@ TEST(LogFile, AFailedWriteStopsTheLog) {
 // A FIFO whose reader never reads: handing lines over never waits, the
 // log stops once the backlog is full, and the end does not wait for it.
 TEST(LogFile, AFileThatTakesNothingNeverHoldsTheProgramUp) {
-  const std::string path = ::testing::TempDir() + "rtconf_fifo_" + std::to_string(getpid());
+  const testing::ScratchFolder scratch;
+  const std::string path = scratch / "fifo";
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
   LogFile log;
@@ -73,13 +75,13 @@ TEST(LogFile, AFileThatTakesNothingNeverHoldsTheProgramUp) {
     log_write_line(log, line);  // 400 KB, six times what the FIFO and backlog hold
   EXPECT_NE(log_finish(log).find("KiB of lines waited"), std::string::npos);
   close(reader);  // the writer's stuck write fails now, and its thread ends
-  std::remove(path.c_str());
 }
 
 // A file size limit fails the log as a full disk does: the program is not
 // killed, and the file ends with the last whole line.
 TEST(LogFile, AFileSizeLimitStopsTheLogAtAWholeLine) {
-  const std::string path = ::testing::TempDir() + "rtconf_limited_" + std::to_string(getpid());
+  const testing::ScratchFolder scratch;
+  const std::string path = scratch / "limited";
   const pid_t child = fork();
   if (child == 0) {
     const rlimit limit{1000, 1000};
@@ -98,7 +100,6 @@ TEST(LogFile, AFileSizeLimitStopsTheLogAtAWholeLine) {
   EXPECT_LE(text.size(), 1000u);
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(text.size() % (text.find('\n') + 1), 0u) << "a line cut short";
-  std::remove(path.c_str());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "screen/console.h"
 #include "terminal/pty_child.h"
 #include "terminal/run_terminal_session.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -64,9 +65,8 @@ TEST(RefusedModes, EveryModeChangedIsGivenBackAndTheMessageEndsItsLine) {
 // The log is made only once the terminal holds the program: a refusal of
 // the modes leaves no new, empty file.
 TEST(RefusedModes, NoLogIsMadeForAProgramThatCannotRun) {
-  std::string folder = ::testing::TempDir() + "rtconf_refused_XXXXXX";
-  ASSERT_NE(mkdtemp(folder.data()), nullptr);
-  const std::string log_path = folder + "/evening.log";
+  const testing::ScratchFolder folder;
+  const std::string log_path = folder / "evening.log";
   testing::Pty pty = testing::pty_open();
   testing::Child child = testing::child_start(pty, testing::Seat::session_leader, [&] {
     keep_canonical_mode = true;
@@ -81,8 +81,6 @@ TEST(RefusedModes, NoLogIsMadeForAProgramThatCannotRun) {
   EXPECT_EQ(testing::child_errors(child), "rtconf: the terminal did not take the modes the program needs\n");
   EXPECT_NE(access(log_path.c_str(), F_OK), 0) << "a log was made for a program that did not run";
   testing::pty_close(pty);
-  unlink(log_path.c_str());
-  rmdir(folder.c_str());
 }
 
 // And one that runs makes it before anything is drawn; a log it cannot

@@ -84,7 +84,7 @@ TEST(Options, RoomTakesANameOrASocketPath) {
   ASSERT_EQ(named.action, CommandAction::run) << named.error;
   EXPECT_EQ(named.options.room, "sunday");
   EXPECT_EQ(named.options.speed, 4);  // the starter's choices come along
-  EXPECT_EQ(parse({"--room=/tmp/our room"}).options.room, "/tmp/our room");
+  EXPECT_EQ(parse({"--room=shared/our room"}).options.room, "shared/our room");
   EXPECT_EQ(parse({"--ro", "x"}).options.room, "x");
   EXPECT_FALSE(parse({}).options.room);
   EXPECT_EQ(parse({"--room", "x", "--help"}).action, CommandAction::help);

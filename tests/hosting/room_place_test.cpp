@@ -43,16 +43,14 @@ TEST(RoomPlace, TheDefaultPlaceIsAPrivateFolderInTheRuntimeFolder) {
   ASSERT_TRUE(room_socket_path("lobby", path, error)) << error;
 }
 
-// Relative runtime folders would move with the working folder.
+// Relative runtime folders would move with the working folder. Only the
+// choice is checked here: making the folder (0700) is the runtime folder's
+// case above, so the real user's room folder in /tmp is never touched.
 class WithoutARuntimeFolder : public ::testing::TestWithParam<std::optional<std::string>> {};
 TEST_P(WithoutARuntimeFolder, TheRoomsLiveInTmp) {
   RuntimeFolderVariable variable;
   variable.set(GetParam());
-  std::string path, error;
-  ASSERT_TRUE(room_socket_path("lobby", path, error)) << error;
-  const std::string folder = "/tmp/rtconf-" + std::to_string(geteuid());
-  EXPECT_EQ(path, folder + "/lobby");
-  EXPECT_EQ(mode_of(folder), S_IFDIR | 0700);
+  EXPECT_EQ(room_folder(), "/tmp/rtconf-" + std::to_string(geteuid()));
 }
 INSTANTIATE_TEST_SUITE_P(Variable, WithoutARuntimeFolder,
                          ::testing::Values(std::nullopt, std::string(), std::string("run/user")),

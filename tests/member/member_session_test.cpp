@@ -21,6 +21,7 @@
 #include <variant>
 
 #include "member/join_room.h"
+#include "member/room_end.h"
 #include "screen/console.h"
 #include "support/test_names.h"
 #include "terminal/pty_child.h"
@@ -38,12 +39,7 @@ bool same_modes(const termios& a, const termios& b) {
 
 class MemberSessionTest : public ::testing::Test {
  protected:
-  MemberSessionTest() {
-    int pair[2];
-    EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair), 0);
-    room_ = pair[0];
-    member_ = pair[1];
-  }
+  MemberSessionTest() { testing::open_room_pair(room_, member_); }
   ~MemberSessionTest() override {
     close(room_);
     testing::pty_close(pty_);
@@ -82,9 +78,7 @@ class MemberSessionTest : public ::testing::Test {
     return in_time ? testing::child_wait(child_) : -1;
   }
 
-  void room_send(std::string_view packet) {
-    ASSERT_EQ(send(room_, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
-  }
+  void room_send(std::string_view packet) { testing::room_send(room_, packet); }
 
   testing::Pty pty_ = testing::pty_open();
   const termios cooked_ = testing::pty_modes(pty_);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "member/room_end.h"
 #include "sim/virtual_platform.h"
 #include "support/test_names.h"
 #include "wire/room_protocol.h"
@@ -27,20 +28,13 @@ const LinkClock::time_point t0{};
 
 class RoomLinkTest : public ::testing::Test {
  protected:
-  RoomLinkTest() {
-    int pair[2];
-    EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair), 0);
-    room_ = pair[0];
-    link_.fd = pair[1];
-  }
+  RoomLinkTest() { testing::open_room_pair(room_, link_.fd); }
   ~RoomLinkTest() override {
     if (room_ >= 0) close(room_);
     close(link_.fd);
   }
 
-  void room_send(std::string_view packet) {
-    ASSERT_EQ(send(room_, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
-  }
+  void room_send(std::string_view packet) { testing::room_send(room_, packet); }
 
   void send_keys(std::string_view typed, LinkClock::time_point at) {
     std::vector<Key> keys;

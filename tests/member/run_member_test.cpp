@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "member/join_room.h"
+#include "member/room_end.h"
 #include "screen/console.h"
 #include "support/test_names.h"
 #include "terminal/pty_child.h"
@@ -38,12 +39,7 @@ struct Outcome {
 
 class MemberTest : public testing::RawPtyTest {
  protected:
-  MemberTest() {
-    int pair[2];
-    EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair), 0);
-    room_ = pair[0];
-    member_ = pair[1];
-  }
+  MemberTest() { testing::open_room_pair(room_, member_); }
   ~MemberTest() override {
     if (runner_.joinable()) {
       close_room();  // a member still running leaves a closed room
@@ -90,9 +86,7 @@ class MemberTest : public testing::RawPtyTest {
     return packet;
   }
 
-  void room_send(std::string_view packet) {
-    ASSERT_EQ(send(room_, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
-  }
+  void room_send(std::string_view packet) { testing::room_send(room_, packet); }
 
   // Starts the member and takes its hello, which comes before anything else.
   void start_and_greet() {

@@ -116,8 +116,10 @@ void room_link_receive(RoomLink& link) {
       if (!std::exchange(rang, true)) link.platform.beep();
     } else if (const auto* line = std::get_if<TranscriptLineMessage>(&*message)) {
       link.platform.record_line(line->line);  // to the member's log, if they keep one
+    } else if (const auto* end = std::get_if<RoomEndMessage>(&*message)) {
+      room_ended(end->why);
     } else {
-      room_ended(std::get<RoomEndMessage>(*message).why);
+      unreadable_packet();  // a status answer: only a lister asks for one
     }
   }
 }

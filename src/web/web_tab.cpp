@@ -122,8 +122,10 @@ FromRoom tab_from_room(WebTab& tab, std::string_view packet) {
     tab.bell_owed = true;
   } else if (std::holds_alternative<TranscriptLineMessage>(*message)) {
     // A line for the member's log: a page keeps none.
+  } else if (const auto* end = std::get_if<RoomEndMessage>(&*message)) {
+    from.end = end->why;
   } else {
-    from.end = std::get<RoomEndMessage>(*message).why;
+    from.unreadable = true;  // a status answer: only a lister asks for one
   }
   return from;
 }

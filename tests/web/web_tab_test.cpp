@@ -67,6 +67,16 @@ TEST(WebTab, AMessageNoPageSendsIsUnreadable) {
   EXPECT_TRUE(tab_from_page(tab, "k" + std::string(tab_message_limit, 'a'), start).unreadable);
 }
 
+// A status answer is for a lister, never for a member: a room that sends one
+// is not understood, and the tab goes on unharmed.
+TEST(WebTab, AStatusAnswerFromTheRoomIsUnreadable) {
+  WebTab tab;
+  tab_start(tab);
+  const FromRoom from = tab_from_room(tab, encode_room_status(RoomStatus{}));
+  EXPECT_TRUE(from.unreadable);
+  EXPECT_FALSE(from.end);
+}
+
 TEST(WebTab, KeysComeNoFasterThanATerminalsTypeAheadAndTheAllowanceComesBack) {
   WebTab tab;
   tab_start(tab);
